@@ -30,32 +30,36 @@ TEST(parameter_file, records_of_each_kind_of_run) {
        "\n Input file = in.txt \n\n Total columns = 3"
        "\n Scale factor for channel 1 =      0.1234568 (G/volt)"
        "\n Scale factor for channel 2 =            2.5 (G/volt)"
-       "\n\n Skip 0 header lines" + rule_open + rule_close + "\n n=4 lines read\n"
-       "\n sample rate =              6 samples/sec \n\n"},  // h1 and h2 read as data
-      {"mV/G factors, millivolt input: 100 recorded, not 0.01", two_lines,
-       "1 1 2 2 100 2 2", "\n Input file = in.txt \n\n Total columns = 2"
+       "\n\n Skip 0 header lines" +
+           rule_open + rule_close +
+           "\n n=4 lines read\n"
+           "\n sample rate =              6 samples/sec \n\n"},  // h1 and h2 read as data
+      {"mV/G factors, millivolt input: 100 recorded, not 0.01", two_lines, "1 1 2 2 100 2 2",
+       "\n Input file = in.txt \n\n Total columns = 2"
        "\n Scale factor for channel 1 =            100 (mV/G)"
-       "\n\n Skip 2 header lines" + rule_open + "\n 0. h1\n \n 1. h2\n " + rule_close + rate},
+       "\n\n Skip 2 header lines" +
+           rule_open + "\n 0. h1\n \n 1. h2\n " + rule_close + rate},
       {"G/volt, millivolt input: 2.5 recorded, not 0.0025", two_lines, "1 1 2 1 2.5 2 2",
        "\n Input file = in.txt \n\n Total columns = 2"
        "\n Scale factor for channel 1 =            2.5 (G/volt)"
-       "\n\n Skip 2 header lines" + rule_open + "\n 0. h1\n \n 1. h2\n " + rule_close + rate},
+       "\n\n Skip 2 header lines" +
+           rule_open + "\n 0. h1\n \n 1. h2\n " + rule_close + rate},
       {"no scaling", two_lines, "1 2 2 2",
        "\n Input file = in.txt \n\n Total columns = 2\n\n Skip 2 header lines" + rule_open +
-       "\n 0. h1\n \n 1. h2\n " + rule_close + rate},
+           "\n 0. h1\n \n 1. h2\n " + rule_close + rate},
       {"negative header count", "1 0 1\n2 0.5 1\n", "1 2 2 -3",
        "\n Input file = in.txt \n\n Total columns = 2\n\n Skip -3 header lines" + rule_open +
-       rule_close + rate},
+           rule_close + rate},
       {"header count beyond the file echoes only the lines there", "only\nlast", "1 2 2 2000000000",
        "\n Input file = in.txt \n\n Total columns = 2\n\n Skip 2000000000 header lines" +
-       rule_open + "\n 0. only\n \n 1. last " + rule_close +
-       "\n n=0 lines read\n\n Too few data lines to find a sample rate. \n\n"},
+           rule_open + "\n 0. only\n \n 1. last " + rule_close +
+           "\n n=0 lines read\n\n Too few data lines to find a sample rate. \n\n"},
       {"CR LF header keeps its carriage return", "title\r\n1 0 1\r\n2 0.5 1\r\n", "1 2 2 1",
        "\n Input file = in.txt \n\n Total columns = 2\n\n Skip 1 header lines" + rule_open +
-       "\n 0. title\r\n " + rule_close + rate},
+           "\n 0. title\r\n " + rule_close + rate},
       {"one data line", "1 0 1\n", "1 2 2 0",
        "\n Input file = in.txt \n\n Total columns = 2\n\n Skip 0 header lines" + rule_open +
-       rule_close + "\n n=1 lines read\n\n Too few data lines to find a sample rate. \n\n"},
+           rule_close + "\n n=1 lines read\n\n Too few data lines to find a sample rate. \n\n"},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.what);
@@ -91,9 +95,10 @@ TEST(parameter_file, never_replaces_the_input) {
     }
     const run_result r = run_chansep(dir, std::string(t.input) + " " + t.prefix + " 1 2 2 0\n");
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(ends_with(r.console, "\n\n Enter output filename prefix: (example:  testdata )\n"
-                                     "\n\n Error:  the parameter file " + std::string(t.prefix) +
-                                     ".par would replace the input file \n"))
+    EXPECT_TRUE(ends_with(r.console,
+                          "\n\n Enter output filename prefix: (example:  testdata )\n"
+                          "\n\n Error:  the parameter file " +
+                              std::string(t.prefix) + ".par would replace the input file \n"))
         << r.console;
     EXPECT_EQ(read_file(dir.file(t.input)), content);
     EXPECT_FALSE(file_exists(dir.file(std::string(t.prefix) + ".1")));
@@ -105,8 +110,9 @@ TEST(parameter_file, a_missing_folder_stops_before_any_data_is_read) {
   write_file(dir.file("in.txt"), "1 0 1\n");
   const run_result r = run_chansep(dir, "in.txt missing/out 1 2 2 0\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(ends_with(r.console, "\n\n Error:  cannot create file missing/out.par: No such file "
-                                   "or directory \n"))
+  EXPECT_TRUE(ends_with(r.console,
+                        "\n\n Error:  cannot create file missing/out.par: No such file "
+                        "or directory \n"))
       << r.console;
   EXPECT_EQ(r.console.find("Reading input data"), std::string::npos);
 }
@@ -122,9 +128,11 @@ TEST(parameter_file, a_full_disk_is_reported_and_the_run_does_not_claim_success)
             std::string::npos)
       << r.console;
   EXPECT_EQ(r.console.find("Input parameters written"), std::string::npos);
-  EXPECT_TRUE(ends_with(r.console, "\n\n Program ended with errors: some output files are "
-                                   "incomplete (see above). \n Press any key to exit."));
-  EXPECT_EQ(read_file(dir.file("out.1")), "0.0000000e+000 1.0000000e+000\n1.0000000e+000 2.0000000e+000\n");
+  EXPECT_TRUE(ends_with(r.console,
+                        "\n\n Program ended with errors: some output files are "
+                        "incomplete (see above). \n Press any key to exit."));
+  EXPECT_EQ(read_file(dir.file("out.1")),
+            "0.0000000e+000 1.0000000e+000\n1.0000000e+000 2.0000000e+000\n");
 }
 
 }  // namespace
