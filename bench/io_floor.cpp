@@ -3,8 +3,10 @@
 //   io_floor read FILE                reads FILE through a 1 MiB buffer
 //   io_floor write BYTES FILES PREFIX writes BYTES bytes of text lines, split
 //                                     evenly over FILES files, one at a time
+//   io_floor warm BYTES               touches BYTES bytes of fresh memory and
+//                                     frees them (not timed; see run.sh)
 //
-// Both use read(2) and write(2) with a 1 MiB buffer.
+// read and write use read(2) and write(2) with a 1 MiB buffer.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -31,12 +33,28 @@ int read_all(const char* name) {
   return total >= 0 ? 0 : 1;
 }
 
+// On a VM that hands freed guest memory back to its host, the first touch of
+// such memory costs a host fault per page, and a timed run pays that at
+// random. Touching memory just before a timed command gives it pages that the
+// host backs, so the timings show the command's own work.
+int warm(long long bytes) {
+  if (bytes <= 0) return 1;
+  auto* const memory = static_cast<volatile char*>(std::malloc(static_cast<std::size_t>(bytes)));
+  if (memory == nullptr) return 1;
+  for (long long i = 0; i < bytes; i += 4096) memory[i] = 1;
+  std::free(const_cast<char*>(memory));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "read") == 0) return read_all(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "warm") == 0) return warm(std::atoll(argv[2]));
   if (argc != 5 || std::strcmp(argv[1], "write") != 0) {
-    std::fprintf(stderr, "usage: io_floor read FILE | io_floor write BYTES FILES PREFIX\n");
+    std::fprintf(stderr,
+                 "usage: io_floor read FILE | io_floor write BYTES FILES PREFIX | "
+                 "io_floor warm BYTES\n");
     return 2;
   }
   ++argv;

@@ -4,6 +4,11 @@
 #
 #   bench/run.sh [RUNS]        (default 5 paired runs; needs ~1.5 GB in $TMPDIR)
 #
+# Before each timed command, 2 GB of memory is touched and freed (untimed):
+# this VM gives freed memory back to its host, and a command that gets such
+# pages pays a host fault per page, which made single runs up to ten times
+# slower at random. CHANSEP_BENCH_WARM=0 times without it.
+#
 # The floor of one run is reading the input once plus writing as many bytes
 # as chansep wrote, into 16 files, both through a 1 MiB buffer with
 # read(2)/write(2). ("cat input > /dev/null" is not a fair floor here: this
@@ -31,6 +36,8 @@ measure() {
   end=$(date +%s%N)
   echo "$(awk -v a="$start" -v b="$end" 'BEGIN {printf "%.4f", (b - a) / 1e9}') $(cat "$work/time")"
 }
+warm_bytes=${CHANSEP_BENCH_WARM:-2000000000}
+warm() { if [ "$warm_bytes" != 0 ]; then "$tools/io_floor" warm "$warm_bytes"; fi; }
 range() { sort -g | awk 'NR == 1 {a = $1} {b = $1} END {print a " to " b}'; }
 
 # Answers: scaling on (G/volt, volts), a factor per channel, means removed,
@@ -58,10 +65,13 @@ for size in "100000 4" "1000000 16"; do
   for ((i = 1; i <= runs; i++)); do
     rm -f out.* floor.*
     sync
+    warm
     read -r f_read _ < <(measure "$tools/io_floor" read input.txt)
+    warm
     read -r f_write _ < <(measure "$tools/io_floor" write "$out_bytes" "$channels" floor)
     rm -f floor.*
     sync
+    warm
     read -r t kib u s < <(stdin_file=answers.txt measure "$bin")
     f=$(awk -v a="$f_read" -v b="$f_write" 'BEGIN {print a + b}')
     echo "$t" >> ours; echo "$f" >> floor; echo "$kib" >> memory; echo "$u" >> user; echo "$s" >> system
@@ -74,6 +84,8 @@ for size in "100000 4" "1000000 16"; do
   awk -v t="$t" -v n="$((lines * channels))" 'BEGIN {printf "time per value: %.1f ns\n", t / n * 1e9}'
   if [ "$lines" = 1000000 ]; then
     rm -f out.*
+    sync
+    warm
     read -r naive _ < <(measure "$tools/naive_convert" input.txt "$channels" 2 naive)
     rm -f naive.*
     echo "naive stdio converter: $naive s, $(awk -v a="$naive" -v b="$t" 'BEGIN {printf "%.1f", a / b}') times chansep's time"
