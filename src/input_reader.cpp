@@ -135,6 +135,42 @@ std::int32_t read_header_lines(std::int32_t count, void (*echo)(std::int32_t, st
   return read;
 }
 
+namespace {
+
+// Reads the fields of one data line, from the index field's end `c` to the
+// line's end `last`, into column p of rows 0 to columns - 1. Returns how
+// many fields the line supplied. Numbers may be parsed against `read_end`,
+// the end of what was read, rather than the end of the line: none can run
+// past the line feed that ends a line.
+std::size_t read_fields(const char* c, const char* last, const char* read_end, std::size_t columns,
+                        std::int32_t p) {
+  std::size_t i = 0;
+  if (read_end - last >= data_number_room) {
+    // The line ends in a line feed with room after it for every field's
+    // parse, and the byte after a blank can always be read. A blank then a
+    // byte above it is the usual separator: c stops inside the line, on or
+    // before its line feed, so such a blank is never the line feed itself.
+    for (; i < columns; ++i) {
+      if (c[0] == ' ' && static_cast<unsigned char>(c[1]) > ' ') {
+        ++c;
+      } else {
+        c = skip_space(skip_field(c, last), last);
+        if (c == last) break;
+      }
+      c = parse_data_number_in_room(c, read_end, sample_table[i][p]);
+    }
+    return i;
+  }
+  for (; i < columns; ++i) {
+    c = next_field(c, last);
+    if (c == last) break;
+    c = parse_data_number(c, read_end, sample_table[i][p]);
+  }
+  return i;
+}
+
+}  // namespace
+
 data_read_result read_data_lines(int total_columns) {
   data_read_result result;
   const auto columns = static_cast<std::size_t>(std::clamp(total_columns, 0, max_total_columns));
@@ -142,9 +178,6 @@ data_read_result read_data_lines(int total_columns) {
   std::int32_t p = 0;
   while (read_line(line)) {
     const char* const last = line.data() + line.size();
-    // Numbers may be parsed against the end of what was read rather than
-    // the end of the line: none can run past the line feed that ends it.
-    const char* const read_end = input_file.buffer + input_file.end;
     const char* c = skip_space(line.data(), last);
     if (c == last) continue;  // a blank line is not a data line
     if (p == max_data_lines) {
@@ -152,12 +185,7 @@ data_read_result read_data_lines(int total_columns) {
       break;
     }
     c = skip_field(c, last);  // the index
-    std::size_t i = 0;
-    for (; i < columns; ++i) {
-      c = next_field(c, last);
-      if (c == last) break;
-      c = parse_data_number(c, read_end, sample_table[i][p]);
-    }
+    std::size_t i = read_fields(c, last, input_file.buffer + input_file.end, columns, p);
     // Fields the line lacks keep the previous line's values, 0 on the first.
     for (; i < columns; ++i) sample_table[i][p] = p > 0 ? sample_table[i][p - 1] : 0.0f;
     ++p;

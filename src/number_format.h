@@ -83,6 +83,14 @@ float parse_data_field(const char* first, const char* last);
 // returns where the number stopped, at or before the field's end.
 inline const char* parse_data_number(const char* first, const char* last, float& value);
 
+// The bytes from a field's start that parse_data_number_in_room may read.
+inline constexpr std::ptrdiff_t data_number_room = 24;
+
+// parse_data_number for a field with at least data_number_room bytes from
+// `first` to `last`: the reader's path for every field but those near the
+// end of what it has read.
+inline const char* parse_data_number_in_room(const char* first, const char* last, float& value);
+
 // parse_data_number for every shape of field.
 const char* parse_data_number_general(const char* first, const char* last, float& value);
 
@@ -141,6 +149,21 @@ inline double scaled(std::uint64_t mantissa, int scale) {
                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const auto v = static_cast<double>(mantissa);
   return scale < 0 ? v / powers[-scale] : v * powers[scale];
+}
+
+// A double that rounds to the same float as scaled(mantissa, scale), for
+// mantissa < 10^8 and |scale| <= 22, by one multiplication: negative scales
+// multiply by the rounded 10^scale instead of dividing. The product can
+// differ from the quotient in the last bit of the double, but never across
+// a float rounding boundary; the number tests check every such mantissa and
+// scale when asked to sweep them all.
+inline double scaled_for_float(std::uint64_t mantissa, int scale) {
+  static constexpr double powers[] = {1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14,
+                                      1e-13, 1e-12, 1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,
+                                      1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,
+                                      1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,
+                                      1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22};
+  return static_cast<double>(mantissa) * powers[scale + 22];
 }
 
 // The usual exponent after its letter at `p`: a sign, two digits and a byte
@@ -305,50 +328,53 @@ inline char* render_exponent_14(char* out, double value) {
   return write_eight_digit_exponent(out, (word >> 63) != 0, digits, scale.exponent[up_one]);
 }
 
-inline const char* parse_data_number(const char* first, const char* last, float& value) {
+inline const char* parse_data_number_in_room(const char* first, const char* last, float& value) {
   using namespace number_detail;
   // The layouts recorders write, [-]d.dddddd with 6 or 7 fraction digits and
   // an optional e+dd or e-dd ("%.6f", "%e", "%.7e"), straight through, with
-  // the digits at fixed places; every other shape, and the last bytes of a
-  // file, take the general path. Signs are taken without branches: they are
-  // as good as random in recorded data.
+  // the digits at fixed places; every other shape (a "+" sign among them)
+  // takes the general path. Signs are taken without branches: they are as
+  // good as random in recorded data.
   if constexpr (std::endian::native == std::endian::little) {
-    if (last - first >= 24) {
-      const bool negative = *first == '-';
-      const char* const p = first + (static_cast<int>(negative) | static_cast<int>(*first == '+'));
-      // "d.dddddd": the digits become 0..9 and the point 0.
-      const std::uint64_t head = load8(p) ^ 0x3030303030302E30u;
-      const std::uint64_t non_digits =
-          (((head & repeat_byte(0x7F)) + repeat_byte(0x76)) | head) & repeat_byte(0x80);
-      if ((non_digits | (head & 0xFF00u)) == 0) {
-        // The first digit moves into the point's place: 7 digits valued as 8.
-        std::uint64_t digits =
-            eight_digit_value((head & ~std::uint64_t{0xFFFF}) | ((head & 0xFF) << 8));
-        const char* end = p + 8;
-        int scale = -6;
-        if (is_digit_byte(*end)) {
-          digits = digits * 10 + static_cast<std::uint64_t>(*end - '0');
-          ++end;
-          scale = -7;
+    const bool negative = *first == '-';
+    const char* const p = first + static_cast<int>(negative);
+    // "d.dddddd": the digits become 0..9 and the point 0.
+    const std::uint64_t head = load8(p) ^ 0x3030303030302E30u;
+    const std::uint64_t non_digits =
+        (((head & repeat_byte(0x7F)) + repeat_byte(0x76)) | head) & repeat_byte(0x80);
+    if ((non_digits | (head & 0xFF00u)) == 0) {
+      // The first digit moves into the point's place: 7 digits valued as 8.
+      std::uint64_t digits =
+          eight_digit_value((head & ~std::uint64_t{0xFFFF}) | ((head & 0xFF) << 8));
+      const char* end = p + 8;
+      int scale = -6;
+      if (is_digit_byte(*end)) {
+        digits = digits * 10 + static_cast<std::uint64_t>(*end - '0');
+        ++end;
+        scale = -7;
+      }
+      const char letter = static_cast<char>(*end | 0x20);
+      if (letter != 'e' && letter != 'd') {
+        if (!is_digit_byte(*end)) {
+          value = static_cast<float>(scaled_for_float(digits, scale) * signs[negative]);
+          return end;
         }
-        const char letter = static_cast<char>(*end | 0x20);
-        if (letter != 'e' && letter != 'd') {
-          if (!is_digit_byte(*end)) {
-            value = static_cast<float>(scaled(digits, scale) * signs[negative]);
-            return end;
-          }
-        } else {
-          int exponent = 0;
-          if (two_digit_exponent(end + 1, exponent)) {
-            scale += exponent;
-            if (scale >= -22 && scale <= 22) {
-              value = static_cast<float>(scaled(digits, scale) * signs[negative]);
-              return end + 4;
-            }
+      } else {
+        int exponent = 0;
+        if (two_digit_exponent(end + 1, exponent)) {
+          scale += exponent;
+          if (scale >= -22 && scale <= 22) {
+            value = static_cast<float>(scaled_for_float(digits, scale) * signs[negative]);
+            return end + 4;
           }
         }
       }
     }
   }
+  return parse_data_number_general(first, last, value);
+}
+
+inline const char* parse_data_number(const char* first, const char* last, float& value) {
+  if (last - first >= data_number_room) return parse_data_number_in_room(first, last, value);
   return parse_data_number_general(first, last, value);
 }

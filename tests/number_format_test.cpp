@@ -390,6 +390,26 @@ TEST(parse_data_field, fast_path_matches_exact_conversion) {
   }
 }
 
+// The fast path multiplies by a rounded negative power of ten where the
+// exact conversion divides. Both must give the same float for every
+// mantissa below 10^8: an even spread of them per scale by default, all of
+// them with CHANSEP_SWEEP_VALUES=100000000.
+TEST(parse_data_number, product_scaling_rounds_like_division) {
+  constexpr std::uint64_t mantissas = 100000000;
+  const auto per_scale =
+      std::min<std::uint64_t>(static_cast<std::uint64_t>(sweep_values()), mantissas);
+  const std::uint64_t step = mantissas / per_scale;
+  std::mt19937_64 rng(7);
+  for (int scale = -22; scale <= 22; ++scale) {
+    for (std::uint64_t d = rng() % step; d < mantissas; d += step) {
+      const auto product = static_cast<float>(number_detail::scaled_for_float(d, scale));
+      const auto quotient = static_cast<float>(number_detail::scaled(d, scale));
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(product), std::bit_cast<std::uint32_t>(quotient))
+          << d << "e" << scale;
+    }
+  }
+}
+
 TEST(parse_data_number, shapes_near_the_fast_path_in_a_line) {
   const char* const fields[] = {
       "1.5e+1", "1.5e-011", "1.5e+", "1.5e", "1.5e-05x", "-0.000000", "+1.25", "1.12345678", "1.",
