@@ -340,12 +340,14 @@ inline const char* parse_data_number_in_room(const char* first, const char* last
     const char* const p = first + static_cast<int>(negative);
     // "d.dddddd": the digits become 0..9 and the point 0.
     const std::uint64_t head = load8(p) ^ 0x3030303030302E30u;
-    const std::uint64_t non_digits =
-        (((head & repeat_byte(0x7F)) + repeat_byte(0x76)) | head) & repeat_byte(0x80);
+    // A byte above 9 sets its top bit here. A carry out of a byte at 0x80
+    // or above may spill into the next one, but that byte fails the test
+    // anyway, and only "all bytes pass" is asked.
+    const std::uint64_t non_digits = ((head + repeat_byte(0x76)) | head) & repeat_byte(0x80);
     if ((non_digits | (head & 0xFF00u)) == 0) {
-      // The first digit moves into the point's place: 7 digits valued as 8.
-      std::uint64_t digits =
-          eight_digit_value((head & ~std::uint64_t{0xFFFF}) | ((head & 0xFF) << 8));
+      // Valued as 8 digits, the point counts as a 0 after the first digit,
+      // which thereby weighs 10^7 instead of 10^6.
+      std::uint64_t digits = eight_digit_value(head) - (head & 0xFF) * 9000000;
       const char* end = p + 8;
       int scale = -6;
       if (is_digit_byte(*end)) {
