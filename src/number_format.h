@@ -316,9 +316,9 @@ inline char* render_exponent_14(char* out, double value) {
   // exactly when the fraction is at least 0.4999999995. The fraction is
   // exact in units of 2^-64 and the threshold is no multiple of 2^-64, so
   // comparing with its ceiling decides.
+  // Adding 2^64 less that ceiling carries into the high half exactly then.
   constexpr std::uint64_t half = 9223372027631403772u;  // ceil(0.4999999995 * 2^64)
-  std::uint64_t digits = static_cast<std::uint64_t>(product >> 64) +
-                         static_cast<std::uint64_t>(static_cast<std::uint64_t>(product) >= half);
+  const std::uint64_t digits = static_cast<std::uint64_t>((product + (0 - half)) >> 64);
   if (digits == 100000000) {  // 9.99999995 became 10.0000000
     const int exponent = scale.low + static_cast<int>(up_one) + 1;
     return write_eight_digit_exponent(
