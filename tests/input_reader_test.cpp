@@ -66,20 +66,29 @@ TEST(read_data_lines, table_of_line_shapes) {
       {"a 400-byte line is one sample", padded, 2, {{0.5f}, {2}}},
       {"a 299-byte line is one sample", exact_299, 2, {{0.5f}, {2}}},
       {"a 301-digit field is kept whole", long_field, 2, {{0.25f}, {3}}},
+      {"the usual recorder layouts, and a plus sign",
+       "1 2.0000000e-04 -1.4391765e+00 0.549735 +1.5000000e+00 -2.5000000D-01\n",
+       5,
+       {{2.0e-4f}, {-1.4391765f}, {0.549735f}, {1.5f}, {-0.25f}}},
       {"tabs and form feeds separate fields", "1\t0.5\f2\v\n", 2, {{0.5f}, {2}}},
   };
+  // Each case as it is, where its lines end near the end of what was read,
+  // and followed by blank lines, so that every line has room after it: the
+  // reader takes a different field loop for each, with the same results.
   for (const auto& t : cases) {
-    SCOPED_TRACE(t.what);
-    const data_read_result r = read_content(t.content, 0, t.columns);
-    const auto n = static_cast<std::int32_t>(t.rows[0].size());
-    ASSERT_EQ(r.line_count, n);
-    EXPECT_FALSE(r.more_than_limit);
-    for (std::size_t row = 0; row < t.rows.size(); ++row) {
-      for (std::int32_t p = 0; p < n; ++p) {
-        EXPECT_EQ(sample_table[row][p], t.rows[row][static_cast<std::size_t>(p)])
-            << "row " << row << " line " << p;
+    for (const std::string& tail : {std::string(), std::string(32, '\n')}) {
+      SCOPED_TRACE(std::string(t.what) + (tail.empty() ? "" : ", then blank lines"));
+      const data_read_result r = read_content(t.content + tail, 0, t.columns);
+      const auto n = static_cast<std::int32_t>(t.rows[0].size());
+      ASSERT_EQ(r.line_count, n);
+      EXPECT_FALSE(r.more_than_limit);
+      for (std::size_t row = 0; row < t.rows.size(); ++row) {
+        for (std::int32_t p = 0; p < n; ++p) {
+          EXPECT_EQ(sample_table[row][p], t.rows[row][static_cast<std::size_t>(p)])
+              << "row " << row << " line " << p;
+        }
+        EXPECT_EQ(sample_table[row][n], 0.0f) << "row " << row << " past the last line";
       }
-      EXPECT_EQ(sample_table[row][n], 0.0f) << "row " << row << " past the last line";
     }
   }
 }
