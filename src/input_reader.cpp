@@ -26,15 +26,20 @@ const char* skip_field(const char* p, const char* last) {
 }
 
 // The start of the field after `p`, which is inside a field or at its end;
-// `last` when the line has no more fields.
-const char* next_field(const char* p, const char* last) {
+// `last` when the line has no more fields. p[1] must be readable.
+const char* next_field_in_room(const char* p, const char* last) {
   // Fields are mostly separated by one blank or tab; every byte above the
   // blank starts a field.
   const auto separator = static_cast<unsigned char>(p[0]);
-  if (last - p >= 2 && (separator == ' ' || separator == '\t') &&
-      static_cast<unsigned char>(p[1]) > ' ') {
+  if ((separator == ' ' || separator == '\t') && static_cast<unsigned char>(p[1]) > ' ') {
     return p + 1;
   }
+  return skip_space(skip_field(p, last), last);
+}
+
+// next_field_in_room for any `p` up to `last`.
+const char* next_field(const char* p, const char* last) {
+  if (last - p >= 2) return next_field_in_room(p, last);
   return skip_space(skip_field(p, last), last);
 }
 
@@ -147,16 +152,10 @@ std::size_t read_fields(const char* c, const char* last, const char* read_end, s
   std::size_t i = 0;
   if (read_end - last >= data_number_room) {
     // The line ends in a line feed with room after it for every field's
-    // parse, and the byte after a blank can always be read. A blank then a
-    // byte above it is the usual separator: c stops inside the line, on or
-    // before its line feed, so such a blank is never the line feed itself.
+    // parse and for the separator check, so both skip their bounds checks.
     for (; i < columns; ++i) {
-      if (c[0] == ' ' && static_cast<unsigned char>(c[1]) > ' ') {
-        ++c;
-      } else {
-        c = skip_space(skip_field(c, last), last);
-        if (c == last) break;
-      }
+      c = next_field_in_room(c, last);
+      if (c == last) break;
       c = parse_data_number_in_room(c, read_end, sample_table[i][p]);
     }
     return i;

@@ -586,8 +586,8 @@ const char* take_fraction_digits(const char* p, const char* last, std::uint64_t&
 // The shapes [-]d.ddd with up to 8 fraction digits and an optional e+dd or
 // e-dd, on a short path: the fraction bytes are read as one word and its
 // digits up to the first non-digit valued as 8 digits. Sets `value` and
-// `stop` and returns true, or returns false for every other shape. Needs 24
-// readable bytes from `first`.
+// `stop` and returns true, or returns false for every other shape. Needs
+// data_number_room readable bytes from `first`.
 bool parse_short_fraction(const char* first, float& value, const char*& stop) {
   using number_detail::is_digit_byte;
   using number_detail::repeat_byte;
@@ -622,7 +622,7 @@ bool parse_short_fraction(const char* first, float& value, const char*& stop) {
 
 const char* parse_data_number_general(const char* first, const char* last, float& value) {
   const char* stop = nullptr;
-  if (last - first >= 24 && parse_short_fraction(first, value, stop)) return stop;
+  if (last - first >= data_number_room && parse_short_fraction(first, value, stop)) return stop;
   // Signs are as good as random in recorded data: they are taken without
   // branches, which would be guessed wrong every other field.
   const char* p = first;

@@ -141,14 +141,19 @@ inline std::uint64_t digits_value(std::uint64_t word, int count) {
 inline constexpr std::uint64_t pow10_small[9] = {1,      10,      100,      1000,     10000,
                                                  100000, 1000000, 10000000, 100000000};
 
+// 10^k for k = -22..22 at powers_of_ten[k + 22], each rounded to double;
+// from 10^0 up they are exact.
+inline constexpr double powers_of_ten[] = {
+    1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11,
+    1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,
+    1e2,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,
+    1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22};
+
 // mantissa * 10^scale for mantissa <= 2^53 and |scale| <= 22: both operands
 // are exact doubles, so the one operation rounds correctly.
 inline double scaled(std::uint64_t mantissa, int scale) {
-  static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const auto v = static_cast<double>(mantissa);
-  return scale < 0 ? v / powers[-scale] : v * powers[scale];
+  return scale < 0 ? v / powers_of_ten[22 - scale] : v * powers_of_ten[22 + scale];
 }
 
 // A double that rounds to the same float as scaled(mantissa, scale), for
@@ -158,12 +163,7 @@ inline double scaled(std::uint64_t mantissa, int scale) {
 // a float rounding boundary; the number tests check every such mantissa and
 // scale when asked to sweep them all.
 inline double scaled_for_float(std::uint64_t mantissa, int scale) {
-  static constexpr double powers[] = {1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14,
-                                      1e-13, 1e-12, 1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,
-                                      1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,
-                                      1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,
-                                      1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22};
-  return static_cast<double>(mantissa) * powers[scale + 22];
+  return static_cast<double>(mantissa) * powers_of_ten[22 + scale];
 }
 
 // The usual exponent after its letter at `p`: a sign, two digits and a byte
