@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "number_format.h"
+#include "number_parse.h"
+#include "number_render.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void render_general_path(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        render_to(out, conversion::exponent_14, values[i++ & (values.size() - 1)]));
+        render_to(out, conversion::exponent_14_7, values[i++ & (values.size() - 1)]));
     benchmark::ClobberMemory();
   }
 }

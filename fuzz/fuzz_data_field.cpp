@@ -8,13 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "number_format.h"
+#include "number_parse.h"
 
 namespace {
-
-bool is_space(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
 
 // The accepted number in from_chars's own syntax: no "+", "e" for "d".
 std::string as_from_chars_text(const char* first, const char* last) {
@@ -38,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const parse_result exact = parse_number(first, last, number_variant::data_field);
   const auto exact_float = static_cast<float>(exact.value);
   if (std::bit_cast<std::uint32_t>(fast) != std::bit_cast<std::uint32_t>(exact_float)) std::abort();
-  if (stop != first + exact.used) std::abort();
+  if (stop != exact.ptr) std::abort();
   if (stop < first || stop > last) std::abort();
   for (const char* p = first; p != stop; ++p) {
     if (is_space(*p)) std::abort();  // a number never runs into the next field

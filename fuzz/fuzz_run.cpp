@@ -16,7 +16,7 @@
 #include <iterator>
 #include <string>
 
-int run_conversion();
+#include "chansep.h"
 
 namespace {
 

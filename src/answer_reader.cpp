@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "number_format.h"
+#include "number_parse.h"
 #include "run_state.h"
 
 namespace {
@@ -11,8 +11,9 @@ namespace {
 std::string& pending = answer_input.pending;
 std::size_t& pending_start = answer_input.start;
 
-bool is_space(int c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
+// Whether `c`, a character or EOF, is whitespace; EOF is not.
+bool is_whitespace(int c) {
+  return c != EOF && is_space(static_cast<char>(c));
 }
 
 // The character `offset` places past the first unconsumed one, reading from
@@ -35,11 +36,11 @@ void consume(std::size_t count) {
 }
 
 void skip_whitespace() {
-  while (is_space(peek(0))) consume(1);
+  while (is_whitespace(peek(0))) consume(1);
 }
 
 bool may_continue_number(int c, bool real) {
-  if (c >= '0' && c <= '9') return true;
+  if (c != EOF && is_digit(static_cast<char>(c))) return true;
   if (c == '+' || c == '-') return true;
   return real && (c == '.' || c == 'e' || c == 'E');
 }
@@ -54,7 +55,7 @@ parse_result next_number(number_variant variant) {
   while (may_continue_number(peek(length), real)) ++length;
   const char* const first = pending.data() + pending_start;
   const parse_result result = parse_number(first, first + length, variant);
-  consume(result.used);
+  consume(static_cast<std::size_t>(result.ptr - first));
   return result;
 }
 
@@ -64,7 +65,7 @@ bool read_token(std::string& token) {
   skip_whitespace();
   if (peek(0) == EOF) return false;
   std::size_t length = 0;
-  for (int c = peek(0); c != EOF && !is_space(c); c = peek(length)) ++length;
+  for (int c = peek(0); c != EOF && !is_whitespace(c); c = peek(length)) ++length;
   token.assign(pending, pending_start, length);
   consume(length);
   return true;

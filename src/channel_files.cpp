@@ -4,7 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "number_format.h"
+#include "input_reader.h"
+#include "number_render.h"
+#include "output_file.h"
+#include "platform.h"
 #include "run_state.h"
 
 namespace {
@@ -16,18 +19,19 @@ constexpr std::size_t max_line = 16 + 1 + exponent_14_room;
 
 void form_output_names(std::string_view prefix) {
   for (int k = 1; k <= max_channels; ++k) {
-    output_names[k].assign(std::string(prefix) + "." + std::to_string(k));
+    output_names[k].assign(std::string(prefix) + "." + render_integer(k));
   }
 }
 
 int channel_file_clashing_with_input(int total_columns) {
   for (int k = 1; k < total_columns; ++k) {
-    if (host_is_same_file(output_names[k].view(), input_file.file)) return k;
+    if (is_input_file(output_names[k].view())) return k;
   }
   return 0;
 }
 
 void render_time_column(std::int32_t line_count) {
+  host_advise_large_block(time_text, sizeof time_text);
   const float* const times = sample_table[0];
   for (std::int32_t p = 0; p < line_count; ++p) {
     char text[exponent_14_room];
@@ -59,4 +63,8 @@ bool write_channel_file(int channel, std::int32_t line_count) {
     commit_output(out, c);
   }
   return close_output(out);
+}
+
+std::string channel_file_failure_text() {
+  return output_failure_text(channel_file);
 }

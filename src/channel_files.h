@@ -3,19 +3,23 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // Fills output_names[1..16] with the prefix and ".1" to ".16".
 void form_output_names(std::string_view prefix);
 
-// The first channel, from 1 to total_columns - 1, whose file name is the
-// input file itself; 0 when there is none.
+// The first channel, from 1 to total_columns - 1, whose file would be the
+// open input file itself; 0 when there is none.
 int channel_file_clashing_with_input(int total_columns);
 
 // Renders the time column into time_text, once for all channel files.
 void render_time_column(std::int32_t line_count);
 
-// Writes channel file `channel` with `line_count` lines through the
-// channel_file record; render_time_column must have run. False when it could not be created,
-// written or closed; the reason is then in channel_file.
+// Writes channel file `channel` with `line_count` lines; render_time_column
+// must have run. False when it could not be created, written or closed.
 bool write_channel_file(int channel, std::int32_t line_count);
+
+// "cannot write file run1.3: No space left on device", after
+// write_channel_file failed.
+std::string channel_file_failure_text();

@@ -1,6 +1,8 @@
-// chansep: splits a multi-channel accelerometer recording into one
-// time-history file per channel. The run is one fixed pass of thirteen
-// stages, driven by the answers to a console dialogue.
+// The driver: the thirteen stages of a run in order, each a call into the
+// source that owns it; only here is it decided what the user sees and how
+// the run ends.
+#include "chansep.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,9 +11,8 @@
 #include "channel_files.h"
 #include "console.h"
 #include "input_reader.h"
-#include "number_format.h"
+#include "number_render.h"
 #include "parameter_file.h"
-#include "platform.h"
 #include "run_state.h"
 #include "statistics.h"
 
@@ -23,18 +24,14 @@ constexpr int exit_completed = 0;
 constexpr int exit_stopped = 1;
 constexpr int exit_output_failed = 2;
 
-std::string decimal(std::int64_t v) {
-  return std::to_string(v);
-}
-
 void say_error(std::string_view text) {
   say("\n\n Error:  " + std::string(text) + " \n");
 }
 
 // Ends the run early: the parameter file, when open, keeps what it holds.
 int stop_run() {
-  if (parameter_file.is_open && !close_parameter_file()) {
-    say_error(output_failure_text(parameter_file));
+  if (parameter_file_is_open() && !close_parameter_file()) {
+    say_error(parameter_file_failure_text());
   }
   close_input();
   return exit_stopped;
@@ -52,13 +49,11 @@ bool ask_input_file() {
   say("\n\n Enter input filename:\n");
   std::string name;
   read_token(name);
-  name_field& input_name = output_names[0];
-  if (!input_name.assign(name)) {
-    say_error("the input filename is longer than " + decimal(name_capacity) + " characters");
+  if (name.size() > name_capacity) {
+    say_error("the input filename is longer than " + render_integer(name_capacity) + " characters");
     return false;
   }
-  int error = 0;
-  if (!open_input_file(input_name.view(), error)) {
+  if (!open_input_file(name)) {
     say(" Failed to open file: " + name + " \n");
     return false;
   }
@@ -72,19 +67,19 @@ bool ask_prefix() {
   std::string prefix;
   read_token(prefix);
   if (prefix.size() > prefix_capacity) {
-    say_error("the output filename prefix is longer than " + decimal(prefix_capacity) +
+    say_error("the output filename prefix is longer than " + render_integer(prefix_capacity) +
               " characters");
     return false;
   }
   run_settings.prefix.assign(prefix);
   form_output_names(prefix);
   const std::string par_name = parameter_file_name(prefix);
-  if (host_is_same_file(par_name, input_file.file)) {
+  if (is_input_file(par_name)) {
     say_error("the parameter file " + par_name + " would replace the input file");
     return false;
   }
-  if (!open_parameter_file(prefix, output_names[0].view())) {
-    say_error(output_failure_text(parameter_file));
+  if (!open_parameter_file(prefix, input_file_name())) {
+    say_error(parameter_file_failure_text());
     return false;
   }
   return true;
@@ -126,11 +121,11 @@ void ask_scale_factors() {
   for (int k = 1; k < run_settings.total_columns; ++k) {
     float& factor = scale_factors[k];
     if (run_settings.scale_format == 1) {
-      say("\n\n Enter the scale factor for channel " + decimal(k) + " (G/volt):   \n");
+      say("\n\n Enter the scale factor for channel " + render_integer(k) + " (G/volt):   \n");
       read_real(factor);
       write_scale_factor(k, factor, run_settings.scale_format);
     } else {
-      say("\n\n Enter the scale factor for channel " + decimal(k) + " (mV/G):   \n");
+      say("\n\n Enter the scale factor for channel " + render_integer(k) + " (mV/G):   \n");
       float millivolts_per_g = 1.0f;
       read_real(millivolts_per_g);
       factor = static_cast<float>(1000.0 / millivolts_per_g);
@@ -154,17 +149,17 @@ bool read_data() {
   say("\n\n Reading input data......\n");
   const data_read_result result = read_data_lines(run_settings.total_columns);
   const bool read_failed = input_read_failed();
+  const std::string failure = read_failed ? input_read_failure_text() : std::string();
   close_input();
   run_settings.line_count = result.line_count;
-  say("\n n=" + decimal(result.line_count) + " lines read.\n");
+  say("\n n=" + render_integer(result.line_count) + " lines read.\n");
   write_lines_read(result.line_count);
   if (result.more_than_limit) {
-    say("\n Warning:  the file holds more than " + decimal(max_data_lines) +
+    say("\n Warning:  the file holds more than " + render_integer(max_data_lines) +
         " data lines; the lines after them were not converted. \n");
   }
   if (read_failed) {
-    say_error("reading " + std::string(output_names[0].view()) + " failed: " +
-              host_error_text(input_read_error()) + "; the lines after it were not converted");
+    say_error(failure + "; the lines after it were not converted");
     return false;
   }
   return true;
@@ -178,7 +173,7 @@ bool report_statistics() {
   say(time_span_text(n) + rate_line);
   write_sample_rate(rate_line);
   const bool recorded = close_parameter_file();
-  if (!recorded) say_error(output_failure_text(parameter_file));
+  if (!recorded) say_error(parameter_file_failure_text());
   compute_channel_means(run_settings.total_columns, n, run_settings.remove_mean);
   say(channel_means_text(run_settings.total_columns, n, run_settings.remove_mean));
   return recorded;
@@ -193,7 +188,7 @@ bool write_and_list_channel_files() {
     if (write_channel_file(k, run_settings.line_count)) {
       say("\n  " + std::string(output_names[k].view()) + " ");
     } else {
-      say_error(output_failure_text(channel_file));
+      say_error(channel_file_failure_text());
       all_written = false;
     }
   }
@@ -202,23 +197,35 @@ bool write_and_list_channel_files() {
 
 }  // namespace
 
-// The whole run, stages 1 to 13. Returns the process's exit status.
 int run_conversion() {
   reset_run_state();
+  // 1. Banner.
   say("\n\n\n chansep, ver 1.1,  September 22, 2004");
   say("\n by the chansep developers");
   say("\n contact: chansep-dev@example.org");
+  // 2. An empty sample table.
   clear_table();
+  // 3. The input file.
   if (!ask_input_file()) return stop_run();
+  // 4. The prefix, the output names and the parameter file.
   if (!ask_prefix()) return stop_run();
+  // 5. The column count.
   if (!ask_columns()) return stop_run();
+  // 6. The scale factors.
   ask_scale_factors();
+  // 7. Mean removal.
   run_settings.remove_mean = ask_int("\n\n Remove mean from each channel? \n 1=yes 2=no\n", 0);
+  // 8. The header lines.
   ask_and_skip_header_lines();
+  // 9. The data lines.
   bool complete = read_data();
+  // 10. Sample rate, the parameter file closed, channel means.
   complete = report_statistics() && complete;
+  // 11. The channel files.
   complete = write_and_list_channel_files() && complete;
-  if (parameter_file.error == 0) say(parameter_file_announcement());
+  // 12. The parameter file named.
+  if (parameter_file_written()) say(parameter_file_announcement());
+  // 13. The final message and the key wait.
   if (complete) {
     say("\n\n Program complete. \n Press any key to exit.");
   } else {
@@ -227,11 +234,4 @@ int run_conversion() {
   }
   wait_for_key();
   return complete ? exit_completed : exit_output_failed;
-}
-
-int main() {
-  setup_console_output();
-  host_advise_large_block(sample_table, sizeof sample_table);
-  host_advise_large_block(time_text, sizeof time_text);
-  return run_conversion();
 }

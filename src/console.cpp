@@ -1,3 +1,5 @@
+// The console: standard output's buffering, the program's texts and the
+// final key wait.
 #include "console.h"
 
 #include <cstdio>
@@ -15,4 +17,9 @@ void setup_console_output() {
 
 void say(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void wait_for_key() {
+  std::fflush(stdout);
+  host_wait_for_key();
 }

@@ -1,4 +1,5 @@
-// Console output: the program's prompts, reports and messages.
+// The console: the program's prompts, reports and messages on standard
+// output, and the key press that ends a run.
 #pragma once
 
 #include <string_view>
@@ -10,3 +11,8 @@ void setup_console_output();
 // Writes `text` to standard output. On a terminal the text is out before
 // this returns; otherwise it joins the block buffer.
 void say(std::string_view text);
+
+// Writes out what standard output holds, then waits for one key press read
+// from the terminal itself (not from standard input), without echo. Returns
+// at once when there is no terminal.
+void wait_for_key();

@@ -4,16 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "number_format.h"
+#include "number_parse.h"
+#include "platform.h"
 #include "run_state.h"
 
 namespace {
 
 constexpr std::size_t initial_buffer = 1 << 20;
-
-bool is_space(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
 
 const char* skip_space(const char* p, const char* last) {
   while (p != last && is_space(*p)) ++p;
@@ -81,6 +78,7 @@ bool refill() {
 // Only the filled part can be non-zero: the rest is static storage that was
 // never written, and leaving it alone spares touching up to 72 MB.
 void clear_table() {
+  host_advise_large_block(sample_table, sizeof sample_table);
   for (int row = 0; row < table_extent.filled_rows; ++row) {
     std::memset(sample_table[row], 0,
                 sizeof(float) * static_cast<std::size_t>(table_extent.filled_lines));
@@ -88,14 +86,17 @@ void clear_table() {
   table_extent = {};
 }
 
-bool open_input_file(std::string_view name, int& error) {
+bool open_input_file(std::string_view name) {
   input_file_record& in = input_file;
-  if (!host_open_read(name, in.file, error)) return false;
+  in.error = 0;
+  if (!in.name.assign(name)) return false;
+  if (!host_open_read(name, in.file, in.error)) return false;
   if (in.buffer == nullptr) {
     in.buffer = static_cast<char*>(std::malloc(initial_buffer));
     if (in.buffer == nullptr) {
-      host_close(in.file, error);
-      error = host_out_of_memory_error();
+      int ignored = 0;
+      host_close(in.file, ignored);
+      in.error = host_out_of_memory_error();
       return false;
     }
     in.capacity = initial_buffer;
@@ -104,6 +105,14 @@ bool open_input_file(std::string_view name, int& error) {
   in.at_end = in.failed = false;
   in.is_open = true;
   return true;
+}
+
+std::string_view input_file_name() {
+  return input_file.name.view();
+}
+
+bool is_input_file(std::string_view name) {
+  return input_file.is_open && host_is_same_file(name, input_file.file);
 }
 
 bool read_line(std::string_view& line) {
@@ -122,6 +131,9 @@ bool read_line(std::string_view& line) {
     }
     scanned = available;
     if (!refill()) {
+      // A last line without a line feed is a line; the bytes a read error
+      // cut off are not.
+      if (in.failed) in.begin = in.end;
       if (in.end == in.begin) return false;
       line = {in.buffer + in.begin, in.end - in.begin};
       in.begin = in.end;
@@ -199,8 +211,9 @@ bool input_read_failed() {
   return input_file.failed;
 }
 
-int input_read_error() {
-  return input_file.error;
+std::string input_read_failure_text() {
+  return "reading " + std::string(input_file.name.view()) +
+         " failed: " + host_error_text(input_file.error);
 }
 
 void close_input() {

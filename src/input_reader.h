@@ -3,18 +3,28 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // Sets every value of every row of the sample table to 0.
 void clear_table();
 
-// Opens `name` for reading as it is on disk. On failure returns false and
-// sets `error` to the host's error code.
-bool open_input_file(std::string_view name, int& error);
+// Opens `name` for reading as it is on disk and keeps the name. False when
+// it does not open (the host's error code is then in input_file.error) or
+// the name is longer than name_capacity.
+bool open_input_file(std::string_view name);
+
+// The open input file's name.
+std::string_view input_file_name();
+
+// True when `name` exists and is the open input file by identity: the same
+// name, another spelling of it or a link to it.
+bool is_input_file(std::string_view name);
 
 // The next line, its line-end bytes included (a last line may have none),
-// whatever its length. False at the end of the file or after a read error.
-// The view stays valid until the next read.
+// whatever its length. False at the end of the file or after a read error;
+// the bytes of a line that a read error cut off are no line. The view stays
+// valid until the next read.
 bool read_line(std::string_view& line);
 
 // Reads up to `count` header lines and hands each one read, with its number
@@ -35,8 +45,8 @@ data_read_result read_data_lines(int total_columns);
 // True when reading stopped on a read error rather than the end of the file.
 bool input_read_failed();
 
-// The host's error code of that read error.
-int input_read_error();
+// "reading run1.txt failed: Input/output error", after a read error.
+std::string input_read_failure_text();
 
 // Closes the input file.
 void close_input();

@@ -1,15 +1,9 @@
+// The parameter file's records, written through the parameter_file record.
 #include "parameter_file.h"
 
-#include "number_format.h"
+#include "number_render.h"
+#include "output_file.h"
 #include "run_state.h"
-
-namespace {
-
-std::string decimal(std::int64_t v) {
-  return std::to_string(v);
-}
-
-}  // namespace
 
 std::string parameter_file_name(std::string_view prefix) {
   return std::string(prefix) + ".par";
@@ -24,17 +18,17 @@ bool open_parameter_file(std::string_view prefix, std::string_view input_name) {
 }
 
 void write_total_columns(std::int64_t total_columns) {
-  write_output(parameter_file, "\n Total columns = " + decimal(total_columns));
+  write_output(parameter_file, "\n Total columns = " + render_integer(total_columns));
 }
 
 void write_scale_factor(std::int32_t channel, float value, std::int32_t scale_format) {
-  write_output(parameter_file, "\n Scale factor for channel " + decimal(channel) + " = " +
+  write_output(parameter_file, "\n Scale factor for channel " + render_integer(channel) + " = " +
                                    render(conversion::general_14_7, value) +
                                    (scale_format == 1 ? " (G/volt)" : " (mV/G)"));
 }
 
 void write_header_count(std::int32_t header_count) {
-  write_output(parameter_file, "\n\n Skip " + decimal(header_count) + " header lines");
+  write_output(parameter_file, "\n\n Skip " + render_integer(header_count) + " header lines");
 }
 
 void write_opening_rule() {
@@ -42,7 +36,7 @@ void write_opening_rule() {
 }
 
 void write_header_line(std::int32_t index, std::string_view text) {
-  write_output(parameter_file, "\n " + decimal(index) + ". ");
+  write_output(parameter_file, "\n " + render_integer(index) + ". ");
   write_output(parameter_file, text);
   write_output(parameter_file, " ");
 }
@@ -52,15 +46,27 @@ void write_closing_rule() {
 }
 
 void write_lines_read(std::int32_t line_count) {
-  write_output(parameter_file, "\n n=" + decimal(line_count) + " lines read\n");
+  write_output(parameter_file, "\n n=" + render_integer(line_count) + " lines read\n");
 }
 
 void write_sample_rate(std::string_view sample_rate_line) {
   write_output(parameter_file, sample_rate_line);
 }
 
+bool parameter_file_is_open() {
+  return parameter_file.is_open;
+}
+
 bool close_parameter_file() {
   return close_output(parameter_file);
+}
+
+bool parameter_file_written() {
+  return parameter_file.error == 0;
+}
+
+std::string parameter_file_failure_text() {
+  return output_failure_text(parameter_file);
 }
 
 std::string parameter_file_announcement() {

@@ -26,8 +26,18 @@ void write_lines_read(std::int32_t line_count);
 // The sample-rate record: the same text as the console's sample-rate line.
 void write_sample_rate(std::string_view sample_rate_line);
 
+// True from a successful open_parameter_file to close_parameter_file.
+bool parameter_file_is_open();
+
 // Writes out and closes the file. False when any write or the close failed.
 bool close_parameter_file();
+
+// After close_parameter_file: true when the file was created, written and
+// closed without a failure.
+bool parameter_file_written();
+
+// "cannot write file run1.par: No space left on device", after a failure.
+std::string parameter_file_failure_text();
 
 // The console text that names the parameter file.
 std::string parameter_file_announcement();

@@ -25,7 +25,8 @@ inline bool to_host_name(std::string_view name, std::string& out) {
 
 // Waits for one key press read from the terminal itself, raw and without
 // echo, and restores the terminal. Returns at once when there is no terminal.
-void wait_for_key();
+// Standard output must have been flushed.
+void host_wait_for_key();
 
 // Opens `name` for reading as it is on disk (no line-end translation).
 // A directory does not open. On failure returns false and sets `error`.

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -31,8 +30,7 @@ bool host_stdout_is_terminal() {
   return isatty(STDOUT_FILENO) != 0;
 }
 
-void wait_for_key() {
-  std::fflush(stdout);
+void host_wait_for_key() {
   const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (tty < 0) return;
   termios saved{};

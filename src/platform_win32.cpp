@@ -2,7 +2,6 @@
 // Output files are text files: each line feed is written as CR LF.
 #include <windows.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -67,8 +66,7 @@ bool host_stdout_is_terminal() {
   return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
 
-void wait_for_key() {
-  std::fflush(stdout);
+void host_wait_for_key() {
   const HANDLE in =
       CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                   nullptr, OPEN_EXISTING, 0, nullptr);

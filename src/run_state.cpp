@@ -46,6 +46,7 @@ void reset_run_state() {
   sample_interval = 0;
   sample_rate = 0;
   for (name_field& name : output_names) name = {};
+  input_file.name = {};
   answer_input.pending.clear();
   answer_input.start = 0;
 }

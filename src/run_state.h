@@ -1,5 +1,6 @@
 // The records shared by the stages of a run. Every piece of process-wide
-// state lives here, sized for the largest case, and lasts for the whole run.
+// state lives here, sized for the largest case, and lasts for the whole run;
+// each record's comment names the source that owns it.
 #pragma once
 
 #include <cstddef>
@@ -28,25 +29,27 @@ struct name_field {
   std::string_view view() const { return {text, size}; }
 };
 
-// The answers of the dialogue. Integers are signed 32-bit, as typed.
+// The answers of the dialogue, as typed (signed 32-bit). Owner: the driver.
 struct run_settings_record {
   name_field prefix;
-  std::int32_t accelerometer_columns = 0;  // A
-  std::int32_t total_columns = 0;          // N = A + 1, once accepted 2..17
-  std::int32_t apply_scale = 0;            // 1 means yes
-  std::int32_t input_unit = 0;             // 2 means millivolts
-  std::int32_t scale_format = 0;           // 1 means G per volt
-  std::int32_t remove_mean = 0;            // 1 means yes
-  std::int32_t header_count = 0;           // H
-  std::int32_t line_count = 0;             // n
+  std::int32_t accelerometer_columns = 0;  // the answer to the column question
+  std::int32_t total_columns = 0;  // that answer plus one for the time, once accepted (2 to 17)
+  std::int32_t apply_scale = 0;    // 1 means scale the channels
+  std::int32_t input_unit = 0;     // 2 means the input is in millivolts, else volts
+  std::int32_t scale_format = 0;   // 1 means factors in G per volt, else mV per G
+  std::int32_t remove_mean = 0;    // 1 means remove each channel's mean
+  std::int32_t header_count = 0;   // header lines to skip
+  std::int32_t line_count = 0;     // data lines read
 };
 
 extern run_settings_record run_settings;
 
-// Multipliers that turn channel k's value (less its mean) into G; 1.0 unless scaled.
+// Multipliers that turn channel k's value (less its mean) into G, indexed by
+// channel number; 1.0 unless scaled. Owner: the driver.
 extern float scale_factors[20];
 
 // Row 0 holds the times, row k channel k; column p is data line p.
+// Owner: the input reader.
 extern float sample_table[table_rows][max_data_lines];
 
 // The part of the sample table that may hold non-zero values: rows below
@@ -59,19 +62,22 @@ struct table_extent_record {
 extern table_extent_record table_extent;
 
 // "%14.7e" of each time, rendered once for all the channel files: the text
-// from byte 0, its length in byte 15.
+// from byte 0, its length in byte 15. Owner: the channel files.
 extern char time_text[max_data_lines][16];
 
-// Channel means indexed by channel; 0 unless mean removal was chosen.
+// Channel means indexed by channel number; 0 unless mean removal was chosen.
+// Owner: the statistics.
 extern float channel_means[table_rows];
 
-extern double sample_interval;
-extern double sample_rate;
+extern double sample_interval;  // seconds between samples; owner: the statistics
+extern double sample_rate;      // samples per second; owner: the statistics
 
-// Slot 0 the input file's name, slots 1 to 16 the channel files' names.
+// The channel files' names, indexed by channel number (slot 0 unused).
+// Owner: the channel files.
 extern name_field output_names[max_channels + 1];
 
 // Characters taken from standard input but not yet consumed by an answer.
+// Owner: the answer reader.
 struct answer_input_record {
   std::string pending;
   std::size_t start = 0;
@@ -79,9 +85,10 @@ struct answer_input_record {
 
 extern answer_input_record answer_input;
 
-// The open input file and its read buffer.
+// The input file, its name and its read buffer. Owner: the input reader.
 struct input_file_record {
   host_file file;
+  name_field name;
   bool is_open = false;
   char* buffer = nullptr;  // holds at least one whole line; grows for longer lines
   std::size_t capacity = 0;
@@ -89,15 +96,17 @@ struct input_file_record {
   std::size_t end = 0;    // one past the last byte read from the file
   bool at_end = false;    // the file has no more bytes
   bool failed = false;    // a read error ended reading
-  int error = 0;          // its host error code
+  int error = 0;          // the host's error code of a failed open or read
 };
 
 extern input_file_record input_file;
 
 // The parameter file, open from the prefix question to the statistics.
+// Owner: the parameter file.
 extern output_file parameter_file;
 
-// The channel file being written; one is open at a time.
+// The channel file being written; one is open at a time. Owner: the channel
+// files.
 extern output_file channel_file;
 
 // Puts the dialogue's records back to their initial values, so that a run

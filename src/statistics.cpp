@@ -1,6 +1,7 @@
+// Sample interval, sample rate and channel means, and their console lines.
 #include "statistics.h"
 
-#include "number_format.h"
+#include "number_render.h"
 #include "run_state.h"
 
 bool compute_sample_rate(std::int32_t line_count) {
@@ -48,7 +49,7 @@ std::string channel_means_text(int total_columns, std::int32_t line_count,
   if (line_count < 1) return "\n No data lines: no channel means. \n";
   std::string text;
   for (int k = 1; k < total_columns; ++k) {
-    text += " ch=" + std::to_string(k) +
+    text += " ch=" + render_integer(k) +
             "   mean=" + render(conversion::general_9_4, channel_means[k]) + " \n";
   }
   return text;

@@ -1,7 +1,9 @@
 #include "input_reader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -24,8 +26,7 @@ data_read_result read_content(const std::string& content, std::int32_t headers, 
   write_file(dir.file("in.txt"), content);
   clear_table();
   echoed.clear();
-  int error = 0;
-  EXPECT_TRUE(open_input_file(dir.file("in.txt"), error));
+  EXPECT_TRUE(open_input_file(dir.file("in.txt")));
   read_header_lines(headers, collect);
   const data_read_result r = read_data_lines(columns);
   close_input();
@@ -126,12 +127,36 @@ TEST(read_header_lines, echoes_only_lines_that_exist) {
 
 TEST(open_input_file, fails_on_missing_file_and_directory) {
   temp_dir dir;
-  int error = 0;
-  EXPECT_FALSE(open_input_file(dir.file("missing.txt"), error));
-  EXPECT_NE(error, 0);
-  EXPECT_FALSE(open_input_file(dir.path(), error));
-  EXPECT_NE(error, 0);
-  EXPECT_FALSE(open_input_file(std::string("in\0.txt", 7), error));
+  EXPECT_FALSE(open_input_file(dir.file("missing.txt")));
+  EXPECT_EQ(input_file.error, ENOENT);
+  EXPECT_FALSE(open_input_file(dir.path()));
+  EXPECT_EQ(input_file.error, EISDIR);
+  EXPECT_FALSE(open_input_file(std::string("in\0.txt", 7)));
+  EXPECT_FALSE(open_input_file(std::string(260, 'n')));
+}
+
+TEST(is_input_file, by_identity_not_by_name) {
+  temp_dir dir;
+  write_file(dir.file("in.txt"), "1 0 1\n");
+  write_file(dir.file("other.txt"), "1 0 1\n");
+  ASSERT_EQ(symlink("in.txt", dir.file("link").c_str()), 0);
+  ASSERT_TRUE(open_input_file(dir.file("in.txt")));
+  EXPECT_EQ(input_file_name(), dir.file("in.txt"));
+  struct identity_case {
+    std::string name;
+    bool same;
+  };
+  const identity_case cases[] = {
+      {dir.file("in.txt"), true},   {dir.path() + "/./in.txt", true},
+      {dir.file("link"), true},     {dir.file("other.txt"), false},
+      {dir.file("missing"), false}, {std::string("in\0.txt", 7), false},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    EXPECT_EQ(is_input_file(t.name), t.same);
+  }
+  close_input();
+  EXPECT_FALSE(is_input_file(dir.file("in.txt")));
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ std::string reference_render(conversion c, double value) {
   const bool negative = value < 0;
   int exponent = 0;
   switch (c) {
-    case conversion::exponent_14: {
+    case conversion::exponent_14_7: {
       const std::string d = reference_round(r, 8, exponent);
       return library_layout("%.7e", d, exponent - 7, negative, 14);
     }

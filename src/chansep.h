@@ -1,0 +1,11 @@
+// The run: one fixed pass of thirteen stages, driven by the answers to a
+// console dialogue.
+#pragma once
+
+// Performs the whole run, stages 1 to 13, reading the answers from standard
+// input and printing to standard output, which setup_console_output must
+// have prepared. Returns the process's exit status: 0 when the run completed
+// and every output file was written, 1 when the dialogue or its set-up
+// stopped it before any data was converted, 2 when an output or the input's
+// reading failed on the way.
+int run_conversion();

@@ -1,0 +1,112 @@
+// The arithmetic that several number stages share: the fields of a double,
+// floor(log10 2^e), tables of powers, the 64 x 64 -> 128-bit product and
+// the decimal digits of an integer.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+// The fields of a double, each read from its bits by one definition.
+inline constexpr int double_fraction_bits = 52;
+inline constexpr int double_exponent_bias = 1023;
+inline constexpr int double_max_biased_exponent = 0x7ff;
+
+constexpr std::uint64_t bits_of(double value) {
+  return std::bit_cast<std::uint64_t>(value);
+}
+
+// 0 for zeros and subnormals, double_max_biased_exponent for inf and nan.
+constexpr int biased_exponent_of(std::uint64_t bits) {
+  return static_cast<int>((bits >> double_fraction_bits) & double_max_biased_exponent);
+}
+
+// The 52 stored significand bits.
+constexpr std::uint64_t fraction_of(std::uint64_t bits) {
+  return bits & ((std::uint64_t{1} << double_fraction_bits) - 1);
+}
+
+constexpr bool sign_bit_of(std::uint64_t bits) {
+  return (bits >> 63) != 0;
+}
+
+// The 53-bit significand of a normal double, the hidden bit included:
+// the magnitude is significand * 2^binary_exponent_of(biased exponent).
+constexpr std::uint64_t normal_significand_of(std::uint64_t bits) {
+  return fraction_of(bits) | (std::uint64_t{1} << double_fraction_bits);
+}
+
+// The binary exponent of the significand's last bit for a biased exponent.
+constexpr int binary_exponent_of(int biased_exponent) {
+  return biased_exponent - double_exponent_bias - double_fraction_bits;
+}
+
+// floor(log10(2^e)) for e in [-1650, 1650]: 78913 / 2^18 is log10(2) to
+// within 2^-18 / 1650 of the distance from e * log10(2) to the nearest
+// integer in that range. The number tests check every e of it.
+inline constexpr int floor_log10_pow2_limit = 1650;
+constexpr int floor_log10_pow2(int e) {
+  return (e * 78913) >> 18;
+}
+
+// base^k for k = 0 to count - 1, each computed by repeated multiplication
+// in T (exact as long as every power fits T).
+template <typename T, std::size_t count>
+constexpr std::array<T, count> powers_of(T base) {
+  std::array<T, count> t{};
+  T p = 1;
+  for (T& v : t) {
+    v = p;
+    p *= base;
+  }
+  return t;
+}
+
+// 10^k for k = 0..19, 5^k for k = 0..27: every such power below 2^64.
+inline constexpr auto pow10_u64 = powers_of<std::uint64_t, 20>(10);
+inline constexpr auto pow5_u64 = powers_of<std::uint64_t, 28>(5);
+
+// The 64 x 64 -> 128-bit product: every use of 128-bit integers in the
+// number code goes through these two, apart from the table generators and
+// the exact tier of decimal17.cpp.
+
+// A 128-bit value as two halves.
+struct wide_product_halves {
+  std::uint64_t high;
+  std::uint64_t low;
+};
+
+// The 128-bit product a * b.
+constexpr wide_product_halves wide_product(std::uint64_t a, std::uint64_t b) {
+  const auto p = static_cast<unsigned __int128>(a) * b;
+  return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
+}
+
+// The high half of a * b + addend (which never exceeds 128 bits): the
+// rounded high half when the addend rounds the low half. One add with carry
+// where taking both halves apart would cost a trip through memory in a hot
+// loop (GCC 12).
+constexpr std::uint64_t wide_product_high_plus(std::uint64_t a, std::uint64_t b,
+                                               std::uint64_t addend) {
+  return static_cast<std::uint64_t>((static_cast<unsigned __int128>(a) * b + addend) >> 64);
+}
+
+// The low 64 bits of `p` >> shift, for shift in [1, 127].
+constexpr std::uint64_t shift_right(const wide_product_halves& p, int shift) {
+  if (shift >= 64) return p.high >> (shift - 64);
+  return (p.high << (64 - shift)) | (p.low >> shift);
+}
+
+// Writes the decimal digits of `v`, without leading zeros, at `out`; returns
+// the end.
+inline char* write_decimal_digits(char* out, std::uint64_t v) {
+  char reversed[20];
+  int n = 0;
+  do {
+    reversed[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  while (n > 0) *out++ = reversed[--n];
+  return out;
+}

@@ -1,0 +1,270 @@
+// The number syntax in full (parse_number), the exact decimal-to-double
+// conversion behind it, and the data fields' general tier.
+#include "number_parse.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <limits>
+
+namespace {
+
+using parse_detail::digit_run;
+using parse_detail::digits_value;
+using parse_detail::load8;
+using parse_detail::nearest_double;
+using parse_detail::repeat_byte;
+
+// Significant digits the exact conversion keeps. Every midpoint between two
+// doubles has at most 767 significant digits, so the digits after these
+// only matter as "some are not zero", which one more 1 digit says.
+constexpr int kept_digits = 780;
+
+// Written exponents saturate here: far beyond any double, and no sum of
+// such exponents and field lengths can overflow.
+constexpr long long exponent_limit = 1000000000;
+
+// The double nearest the decimal number whose digits (with at most one
+// point) are [first, last), times 10^written_exponent; plus infinity or 0
+// beyond the double range. Sign-less. The digits are copied, the point
+// dropped and the rest past kept_digits folded into one, into a bounded
+// buffer that std::from_chars then converts.
+double exact_decimal_value(const char* first, const char* last, long long written_exponent) {
+  char text[kept_digits + 1 + 24];
+  int count = 0;         // significant digits in `text`
+  bool dropped = false;  // a non-zero digit past kept_digits
+  long long integer_digits = 0;
+  long long leading_zeros = 0;
+  bool point = false;
+  for (const char* p = first; p != last; ++p) {
+    if (*p == '.') {
+      point = true;
+      continue;
+    }
+    integer_digits += static_cast<long long>(!point);
+    if (count == 0 && *p == '0') {
+      ++leading_zeros;
+    } else if (count < kept_digits) {
+      text[count++] = *p;
+    } else {
+      dropped = dropped || *p != '0';
+    }
+  }
+  if (count == 0) return 0.0;
+  if (dropped) text[count++] = '1';
+  // The first significant digit's place, and the last's.
+  const long long first_place = integer_digits - 1 - leading_zeros + written_exponent;
+  const long long last_place = first_place - (count - 1);
+  text[count] = 'e';
+  const auto end = std::to_chars(text + count + 1, text + sizeof text, last_place).ptr;
+  double value = 0;
+  const auto result = std::from_chars(text, end, value);
+  if (result.ec == std::errc::result_out_of_range) {
+    return first_place > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  return value;
+}
+
+// The written exponent of digits [first, last), saturated at exponent_limit.
+long long exponent_value(const char* first, const char* last) {
+  long long written = 0;
+  for (const char* p = first; p != last; ++p) {
+    written = std::min(written * 10 + (*p - '0'), exponent_limit);
+  }
+  return written;
+}
+
+parse_result parse_integer(const char* p, const char* last, bool negative) {
+  constexpr long long limit = 1LL << 31;
+  long long magnitude = 0;
+  const char* const digits = p;
+  while (p != last && is_digit(*p)) {
+    magnitude = std::min(magnitude * 10 + (*p - '0'), limit);
+    ++p;
+  }
+  if (p == digits) return {0, p, false};
+  const long long value = negative ? -magnitude : std::min(magnitude, limit - 1);
+  return {static_cast<double>(value), p, true};
+}
+
+}  // namespace
+
+parse_result parse_number(const char* first, const char* last, number_variant variant) {
+  const char* p = first;
+  while (p != last && is_space(*p)) ++p;
+  bool negative = false;
+  if (p != last && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
+  }
+  if (variant == number_variant::answer_integer) return parse_integer(p, last, negative);
+
+  const char* const mantissa = p;
+  int digit_count = 0;
+  bool point = false;
+  for (; p != last; ++p) {
+    if (is_digit(*p)) {
+      ++digit_count;
+    } else if (*p == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digit_count == 0) return {0, p, false};
+  const char* const mantissa_end = p;
+
+  long long exponent = 0;
+  const bool letter =
+      p != last && (*p == 'e' || *p == 'E' ||
+                    (variant == number_variant::data_field && (*p == 'd' || *p == 'D')));
+  if (letter) {
+    const char* q = p + 1;
+    bool exponent_negative = false;
+    if (q != last && (*q == '+' || *q == '-')) {
+      exponent_negative = *q == '-';
+      ++q;
+    }
+    const char* const digits = q;
+    while (q != last && is_digit(*q)) ++q;
+    if (q != digits) {
+      exponent = exponent_value(digits, q);
+      if (exponent_negative) exponent = -exponent;
+      p = q;
+    } else if (variant == number_variant::answer_real) {
+      p = q;  // an answer takes the letter and its sign even without digits
+    }
+  }
+  const double magnitude = exact_decimal_value(mantissa, mantissa_end, exponent);
+  return {negative ? -magnitude : magnitude, p, true};
+}
+
+namespace {
+
+// Appends the digits at `p` to `mantissa` one at a time; `count` counts
+// them (past 19 the mantissa is no longer exact).
+const char* take_digits(const char* p, const char* last, std::uint64_t& mantissa, int& count) {
+  for (; p != last && is_digit(*p); ++p) {
+    mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    ++count;
+  }
+  return p;
+}
+
+// The same, taking the first eight at once where the range allows: fraction
+// lengths vary from field to field, and a loop would guess them wrong.
+const char* take_fraction_digits(const char* p, const char* last, std::uint64_t& mantissa,
+                                 int& count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (last - p >= 8) {
+      const std::uint64_t word = load8(p);
+      const int run = digit_run(word);
+      if (run == 0) return p;
+      mantissa = mantissa * pow10_u64[static_cast<std::size_t>(run)] + digits_value(word, run);
+      count += run;
+      p += run;
+      if (run < 8) return p;
+    }
+  }
+  return take_digits(p, last, mantissa, count);
+}
+
+// The exact conversion, kept out of line so that the fast tiers stay small.
+[[gnu::noinline]] const char* parse_data_number_exactly(const char* first, const char* last,
+                                                        float& value) {
+  const parse_result r = parse_number(first, last, number_variant::data_field);
+  value = static_cast<float>(r.value);
+  return r.ptr;
+}
+
+// The shapes [-]d.ddd with up to 8 fraction digits and an optional e+dd or
+// e-dd, on a short path: the fraction bytes are read as one word and its
+// digits up to the first non-digit valued as 8 digits. Sets `value` and
+// `stop` and returns true, or returns false for every other shape. Needs
+// data_number_room readable bytes from `first`.
+bool parse_short_fraction(const char* first, float& value, const char*& stop) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  const bool negative = *first == '-';
+  const char* const p = first + (static_cast<int>(negative) | static_cast<int>(*first == '+'));
+  const std::uint64_t word = load8(p + 2);
+  const std::uint64_t non_digits = parse_detail::non_digit_bytes(word);
+  const std::uint64_t kept = ((non_digits & (0 - non_digits)) >> 7) - 1;
+  const char* const end = p + 2 + digit_run(word);
+  if (!is_digit(p[0]) || p[1] != '.' || is_digit(*end)) return false;
+  const std::uint64_t mantissa = static_cast<std::uint64_t>(p[0] - '0') * 100000000 +
+                                 parse_detail::eight_digit_value((word ^ repeat_byte('0')) & kept);
+  int scale = -8;
+  stop = end;
+  const char letter = static_cast<char>(*end | 0x20);
+  if (letter == 'e' || letter == 'd') {
+    int exponent = 0;
+    if (!parse_detail::two_digit_exponent(end + 1, exponent)) return false;
+    scale += exponent;
+    stop = end + 4;
+  }
+  if (scale < -22 || scale > 22) return false;
+  value = static_cast<float>(nearest_double(mantissa, scale) * parse_detail::signs[negative]);
+  return true;
+}
+
+}  // namespace
+
+const char* parse_data_number_general(const char* first, const char* last, float& value) {
+  const char* stop = nullptr;
+  if (last - first >= data_number_room && parse_short_fraction(first, value, stop)) return stop;
+  // Signs are as good as random in recorded data: they are taken without
+  // branches, which would be guessed wrong every other field.
+  const char* p = first;
+  const char lead = p != last ? *p : '\0';
+  const bool negative = lead == '-';
+  p += static_cast<int>(negative) | static_cast<int>(lead == '+');
+  std::uint64_t mantissa = 0;
+  int digit_count = 0;
+  p = take_digits(p, last, mantissa, digit_count);
+  int fraction_digits = 0;
+  if (p != last && *p == '.') {
+    const char* const fraction = p + 1;
+    p = take_fraction_digits(fraction, last, mantissa, digit_count);
+    fraction_digits = static_cast<int>(p - fraction);
+  }
+  if (digit_count == 0) {
+    value = 0.0f;
+    return p;
+  }
+  int exponent = 0;
+  bool exact_path = digit_count > 19 || mantissa > (std::uint64_t{1} << 53);
+  if (p != last && ((*p | 0x20) == 'e' || (*p | 0x20) == 'd')) {
+    const char* q = p + 1;
+    const char exp_lead = q != last ? *q : '\0';
+    const bool exp_negative = exp_lead == '-';
+    q += static_cast<int>(exp_negative) | static_cast<int>(exp_lead == '+');
+    const char* const digits = q;
+    if (last - q >= 3 && is_digit(q[0]) && is_digit(q[1]) && !is_digit(q[2])) {
+      exponent = (q[0] - '0') * 10 + (q[1] - '0');  // the usual two digits
+      q += 2;
+    } else {
+      while (q != last && is_digit(*q) && q - digits < 4) {
+        exponent = exponent * 10 + (*q - '0');
+        ++q;
+      }
+    }
+    if (q != digits) {
+      if (q != last && is_digit(*q)) exact_path = true;  // a long exponent
+      const int sign = -static_cast<int>(exp_negative);  // 0 or -1
+      exponent = (exponent ^ sign) - sign;
+      p = q;
+    }
+  }
+  const int scale = exponent - fraction_digits;
+  if (exact_path || scale < -22 || scale > 22) return parse_data_number_exactly(first, last, value);
+  double v = nearest_double(mantissa, scale);
+  const std::uint64_t sign_bit = static_cast<std::uint64_t>(negative) << 63;
+  value = static_cast<float>(std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) | sign_bit));
+  return p;
+}
+
+float parse_data_field(const char* first, const char* last) {
+  float value = 0;
+  parse_data_number(first, last, value);
+  return value;
+}

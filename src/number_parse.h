@@ -1,0 +1,216 @@
+// Reading numbers: the decimal syntax of the dialogue's answers and of the
+// input file's data fields, with the data fields' fast tiers inline.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "number_bits.h"
+
+// Whitespace of the number syntax and of the input's field separators: space,
+// tab, line feed, vertical tab, form feed and carriage return.
+constexpr bool is_space(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+constexpr bool is_digit(char c) {
+  return static_cast<unsigned char>(c - '0') < 10;
+}
+
+// The three syntaxes of numbers read by the program.
+enum class number_variant {
+  answer_integer,  // sign and digits; saturates to the 32-bit range
+  answer_real,     // sign, digits with one point, "e" exponent
+  data_field,      // as answer_real, exponents also with "d"; sign-less rules below
+};
+
+// What parse_number found, in the shape of std::from_chars.
+struct parse_result {
+  double value = 0;           // the number; 0 when none was found
+  const char* ptr = nullptr;  // where reading stopped
+  bool found = false;         // false: no number begins here
+};
+
+// Reads one number of `variant` from the start of [first, last): the one
+// definition of the syntax, which every fast tier below must agree with.
+// Leading whitespace is skipped. When no number is found, `ptr` is still past
+// the whitespace and the sign (and, for reals, the point) that were taken.
+// Reals are the decimal value rounded to double; beyond the double range they
+// are plus or minus infinity, below it a signed zero. Never allocates.
+parse_result parse_number(const char* first, const char* last, number_variant variant);
+
+// The value of one whitespace-free data field, rounded to single precision:
+// the leading number of the field, or 0 when it has none.
+float parse_data_field(const char* first, const char* last);
+
+// The same for the field that starts at `first` (not whitespace) within
+// [first, last), which may run past the field's end: sets `value` and
+// returns where the number stopped, at or before the field's end. Agrees
+// with parse_number's data_field variant rounded to float.
+inline const char* parse_data_number(const char* first, const char* last, float& value);
+
+// The bytes from a field's start that parse_data_number_in_room may read.
+inline constexpr std::ptrdiff_t data_number_room = 24;
+
+// parse_data_number for a field with at least data_number_room bytes from
+// `first` to `last`: the reader's path for every field but those near the
+// end of what it has read.
+inline const char* parse_data_number_in_room(const char* first, const char* last, float& value);
+
+// parse_data_number for every shape of field: the short-fraction and
+// mantissa tiers, then the exact conversion of parse_number.
+const char* parse_data_number_general(const char* first, const char* last, float& value);
+
+// The pieces of the data-field fast tiers, inline because the reader calls
+// them once a field; public for the tests and benchmarks.
+namespace parse_detail {
+
+constexpr std::uint64_t repeat_byte(std::uint8_t b) {
+  return 0x0101010101010101u * b;
+}
+
+inline std::uint64_t load8(const char* p) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// The top bit of each byte of `word` that is no decimal digit, exactly: no
+// carry crosses from one byte into the next.
+constexpr std::uint64_t non_digit_bytes(std::uint64_t word) {
+  const std::uint64_t x = word ^ repeat_byte('0');  // digits become 0..9
+  return (((x & repeat_byte(0x7F)) + repeat_byte(0x76)) | x) & repeat_byte(0x80);
+}
+
+// How many of the 8 bytes of `word`, first byte lowest, are decimal digits
+// before the first one that is not.
+constexpr int digit_run(std::uint64_t word) {
+  return std::countr_zero(non_digit_bytes(word)) >> 3;
+}
+
+// Whether some byte of `x` is above 9, for a word whose every byte must be
+// 0..9: one operation fewer than non_digit_bytes, because a carry out of a
+// byte at 0x80 or above may spill into the next one only when that byte
+// already fails.
+constexpr bool any_byte_above_nine(std::uint64_t x) {
+  return (((x + repeat_byte(0x76)) | x) & repeat_byte(0x80)) != 0;
+}
+
+// The value of 8 digits held as bytes 0 to 9, first digit lowest: pairs,
+// then quads, then all eight, each step one multiplication for all lanes.
+constexpr std::uint64_t eight_digit_value(std::uint64_t digits) {
+  digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFu;
+  digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFu;
+  return (digits * 10000 + (digits >> 32)) & 0xFFFFFFFFu;
+}
+
+// The value of the first `count` (1 to 8) digit bytes of `word`.
+constexpr std::uint64_t digits_value(std::uint64_t word, int count) {
+  word -= repeat_byte('0');
+  word <<= 8 * (8 - count);  // drops the bytes after the run, zeros lead
+  return eight_digit_value(word);
+}
+
+// 10^k for k = -22..22 at powers_of_ten[k + 22], each the double nearest
+// to it; from 10^0 up they are exact, and so is 1 / 10^k rounded once.
+inline constexpr auto powers_of_ten = [] {
+  constexpr auto up = powers_of<double, 23>(10.0);
+  std::array<double, 45> t{};
+  for (std::size_t k = 0; k < up.size(); ++k) {
+    t[22 + k] = up[k];
+    t[22 - k] = 1.0 / up[k];
+  }
+  return t;
+}();
+
+// The double nearest mantissa * 10^scale, for mantissa <= 2^53 and |scale|
+// <= 22: both operands are exact doubles, so the one operation rounds
+// correctly.
+inline double nearest_double(std::uint64_t mantissa, int scale) {
+  const auto v = static_cast<double>(mantissa);
+  return scale < 0 ? v / powers_of_ten[static_cast<std::size_t>(22 - scale)]
+                   : v * powers_of_ten[static_cast<std::size_t>(22 + scale)];
+}
+
+// A double that rounds to the same float as nearest_double(mantissa, scale),
+// for mantissa < 10^8 and |scale| <= 22, by one multiplication: negative
+// scales multiply by the rounded 10^scale instead of dividing. The product
+// can differ from the quotient in the last bit of the double, but never
+// across a float rounding boundary; the number tests check every such
+// mantissa and scale when asked to sweep them all.
+inline double double_for_float(std::uint64_t mantissa, int scale) {
+  return static_cast<double>(mantissa) * powers_of_ten[static_cast<std::size_t>(22 + scale)];
+}
+
+// The usual exponent after its letter at `p`: a sign, two digits and a byte
+// that is no digit, checked as one word. Sets `exponent` and returns true,
+// or returns false for every other shape. Reads 4 bytes.
+inline bool two_digit_exponent(const char* p, int& exponent) {
+  std::uint32_t tail = 0;
+  std::memcpy(&tail, p, sizeof tail);
+  const std::uint32_t sign = tail & 0xFF;
+  const std::uint32_t digits = tail ^ 0x30303000u;  // digits become 0..9
+  const std::uint32_t non_digits = (((digits & 0x7F7F7F7Fu) + 0x76767676u) | digits) & 0x80808000u;
+  if (((sign - '+') & ~2u) != 0 || non_digits != 0x80000000u) return false;
+  const auto magnitude = static_cast<int>(((digits >> 8) & 0xFF) * 10 + ((digits >> 16) & 0xFF));
+  const int flip = -static_cast<int>(sign == '-');
+  exponent = (magnitude ^ flip) - flip;
+  return true;
+}
+
+// A value times signs[negative] takes its sign without a branch.
+inline constexpr double signs[] = {1.0, -1.0};
+
+}  // namespace parse_detail
+
+inline const char* parse_data_number_in_room(const char* first, const char* last, float& value) {
+  using namespace parse_detail;
+  // The layouts recorders write, [-]d.dddddd with 6 or 7 fraction digits and
+  // an optional e+dd or e-dd ("%.6f", "%e", "%.7e"), straight through, with
+  // the digits at fixed places; every other shape (a "+" sign among them)
+  // takes the general path. Signs are taken without branches: they are as
+  // good as random in recorded data.
+  if constexpr (std::endian::native == std::endian::little) {
+    const bool negative = *first == '-';
+    const char* const p = first + static_cast<int>(negative);
+    // "d.dddddd": the digits become 0..9 and the point 0.
+    const std::uint64_t head = load8(p) ^ 0x3030303030302E30u;
+    if (!any_byte_above_nine(head) && (head & 0xFF00u) == 0) {
+      // Valued as 8 digits, the point counts as a 0 after the first digit,
+      // which thereby weighs 10^7 instead of 10^6.
+      std::uint64_t digits = eight_digit_value(head) - (head & 0xFF) * 9000000;
+      const char* end = p + 8;
+      int scale = -6;
+      if (is_digit(*end)) {
+        digits = digits * 10 + static_cast<std::uint64_t>(*end - '0');
+        ++end;
+        scale = -7;
+      }
+      const char letter = static_cast<char>(*end | 0x20);
+      if (letter != 'e' && letter != 'd') {
+        if (!is_digit(*end)) {
+          value = static_cast<float>(double_for_float(digits, scale) * signs[negative]);
+          return end;
+        }
+      } else {
+        int exponent = 0;
+        if (two_digit_exponent(end + 1, exponent)) {
+          scale += exponent;
+          if (scale >= -22 && scale <= 22) {
+            value = static_cast<float>(double_for_float(digits, scale) * signs[negative]);
+            return end + 4;
+          }
+        }
+      }
+    }
+  }
+  return parse_data_number_general(first, last, value);
+}
+
+inline const char* parse_data_number(const char* first, const char* last, float& value) {
+  if (last - first >= data_number_room) return parse_data_number_in_room(first, last, value);
+  return parse_data_number_general(first, last, value);
+}

@@ -1,0 +1,232 @@
+// Whole runs in this process through the fault-injecting host: one row per
+// way a read, create, write or close can fail, with the exit status, what
+// the console says and the bytes of every file left behind.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "chansep.h"
+#include "fault_host.h"
+#include "test_support.h"
+
+namespace {
+
+struct in_process_run {
+  int status = -1;
+  std::string console;
+};
+
+// Runs run_conversion in `dir` with `answers` on standard input and standard
+// output captured, under `plan`.
+in_process_run run_in_process(const temp_dir& dir, const std::string& answers,
+                              const fault_plan& plan) {
+  write_file(dir.aside("answers"), answers);
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  std::FILE* const in = std::fopen(dir.aside("answers").c_str(), "r");
+  std::FILE* const saved_stdin = stdin;
+  stdin = in;
+  std::fflush(stdout);
+  const int saved_stdout = dup(STDOUT_FILENO);
+  const int console = open(dir.aside("console").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  dup2(console, STDOUT_FILENO);
+  close(console);
+
+  set_fault_plan(plan);
+  in_process_run r;
+  r.status = run_conversion();
+  set_fault_plan({});
+
+  std::fflush(stdout);
+  dup2(saved_stdout, STDOUT_FILENO);
+  close(saved_stdout);
+  stdin = saved_stdin;
+  std::fclose(in);
+  std::filesystem::current_path(previous);
+  r.console = read_file(dir.aside("console"));
+  return r;
+}
+
+// Every file in `dir` with its bytes.
+std::map<std::string, std::string> files_in(const temp_dir& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    files[entry.path().filename().string()] = read_file(entry.path().string());
+  }
+  return files;
+}
+
+const std::string input = "h\n1 0 1 2\n2 0.5 2 4\n3 1 3 6\n";
+const std::string answers = "in.txt out 2 2 2 1\n";
+const std::string out_1 =
+    "0.0000000e+000 1.0000000e+000\n5.0000000e-001 2.0000000e+000\n1.0000000e+000 "
+    "3.0000000e+000\n";
+const std::string out_2 =
+    "0.0000000e+000 2.0000000e+000\n5.0000000e-001 4.0000000e+000\n1.0000000e+000 "
+    "6.0000000e+000\n";
+const std::string par_head =
+    "\n Input file = in.txt \n\n Total columns = 3\n\n Skip 1 header lines\n\n\n"
+    "___________________________\n\n\n 0. h\n \n\n___________________________\n\n";
+const std::string par_three = par_head +
+                              "\n n=3 lines read\n\n sample rate =              2 samples/sec "
+                              "\n\n";
+const std::string failed_end =
+    "\n\n Program ended with errors: some output files are incomplete (see above). \n Press any "
+    "key to exit.";
+
+struct failure_case {
+  const char* what;
+  fault_plan plan;
+  std::string answers;
+  int status;
+  std::string console_part;
+  std::map<std::string, std::string> files;  // every file left, input included
+};
+
+TEST(failure_paths, table_of_failures) {
+  using step = output_step;
+  const failure_case cases[] = {
+      {"nothing fails",
+       {},
+       answers,
+       0,
+       "\n n=3 lines read.\n",
+       {{"in.txt", input}, {"out.par", par_three}, {"out.1", out_1}, {"out.2", out_2}}},
+      // "h\n1 0 1 2\n2 0" was read: the cut-off "2 0" is no data line.
+      {"a read fails in the middle of a data line",
+       {13, EIO},
+       answers,
+       2,
+       "\n n=1 lines read.\n\n\n Error:  reading in.txt failed: Input/output error; the lines "
+       "after it were not converted \n",
+       {{"in.txt", input},
+        {"out.par", par_head + "\n n=1 lines read\n\n Too few data lines to find a sample "
+                               "rate. \n\n"},
+        {"out.1", "0.0000000e+000 1.0000000e+000\n"},
+        {"out.2", "0.0000000e+000 2.0000000e+000\n"}}},
+      {"a read fails right after a line feed",
+       {20, EIO},
+       answers,
+       2,
+       "\n n=2 lines read.\n\n\n Error:  reading in.txt failed: Input/output error;",
+       {{"in.txt", input},
+        {"out.par", par_head + "\n n=2 lines read\n\n sample rate =              2 "
+                               "samples/sec \n\n"},
+        {"out.1", "0.0000000e+000 1.0000000e+000\n5.0000000e-001 2.0000000e+000\n"},
+        {"out.2", "0.0000000e+000 2.0000000e+000\n5.0000000e-001 4.0000000e+000\n"}}},
+      {"a read fails in the middle of a header line: it is not echoed",
+       {1, EIO},
+       answers,
+       2,
+       "\n n=0 lines read.\n\n\n Error:  reading in.txt failed: Input/output error;",
+       {{"in.txt", input},
+        {"out.par",
+         "\n Input file = in.txt \n\n Total columns = 3\n\n Skip 1 header lines\n\n\n"
+         "___________________________\n\n\n\n___________________________\n\n"
+         "\n n=0 lines read\n\n Too few data lines to find a sample rate. \n\n"},
+        {"out.1", ""},
+        {"out.2", ""}}},
+      {"the parameter file cannot be created",
+       {-1, 0, 1, step::create, 0, EACCES},
+       answers,
+       1,
+       "\n\n Error:  cannot create file out.par: Permission denied \n",
+       {{"in.txt", input}}},
+      {"the parameter file's write fails after 10 bytes",
+       {-1, 0, 1, step::write, 10, ENOSPC},
+       answers,
+       2,
+       "samples/sec \n\n\n\n Error:  cannot write file out.par: No space left on device \n",
+       {{"in.txt", input},
+        {"out.par", par_three.substr(0, 10)},
+        {"out.1", out_1},
+        {"out.2", out_2}}},
+      {"the parameter file's close fails",
+       {-1, 0, 1, step::close, 0, EIO},
+       answers,
+       2,
+       "\n\n Error:  cannot close file out.par: Input/output error \n",
+       {{"in.txt", input}, {"out.par", par_three}, {"out.1", out_1}, {"out.2", out_2}}},
+      {"the parameter file's close fails after a column-count error",
+       {-1, 0, 1, step::close, 0, EIO},
+       "in.txt out 17\n",
+       1,
+       "\n\n Error:  maximum column limit=17 \n\n\n Error:  cannot close file out.par: "
+       "Input/output error \n",
+       {{"in.txt", input}, {"out.par", "\n Input file = in.txt \n\n Total columns = 18"}}},
+      {"a channel file cannot be created; the next is written",
+       {-1, 0, 2, step::create, 0, ENOSPC},
+       answers,
+       2,
+       "\n\n Output data files: \n\n\n\n Error:  cannot create file out.1: No space left on "
+       "device \n\n  out.2 ",
+       {{"in.txt", input}, {"out.par", par_three}, {"out.2", out_2}}},
+      {"a channel file's first write fails",
+       {-1, 0, 3, step::write, 0, ENOSPC},
+       answers,
+       2,
+       "\n  out.1 \n\n Error:  cannot write file out.2: No space left on device \n",
+       {{"in.txt", input}, {"out.par", par_three}, {"out.1", out_1}, {"out.2", ""}}},
+      {"a channel file's write fails partway",
+       {-1, 0, 2, step::write, 40, EIO},
+       answers,
+       2,
+       "\n\n Error:  cannot write file out.1: Input/output error \n\n  out.2 ",
+       {{"in.txt", input},
+        {"out.par", par_three},
+        {"out.1", out_1.substr(0, 40)},
+        {"out.2", out_2}}},
+      {"a channel file's close fails",
+       {-1, 0, 3, step::close, 0, EIO},
+       answers,
+       2,
+       "\n  out.1 \n\n Error:  cannot close file out.2: Input/output error \n",
+       {{"in.txt", input}, {"out.par", par_three}, {"out.1", out_1}, {"out.2", out_2}}},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.what);
+    temp_dir dir;
+    write_file(dir.file("in.txt"), input);
+    const in_process_run r = run_in_process(dir, t.answers, t.plan);
+    EXPECT_EQ(r.status, t.status);
+    EXPECT_NE(r.console.find(t.console_part), std::string::npos) << r.console;
+    const bool complete = t.status == 0;
+    if (t.status != 1) {
+      EXPECT_TRUE(ends_with(
+          r.console, complete ? "\n\n Program complete. \n Press any key to exit." : failed_end))
+          << r.console;
+    }
+    EXPECT_EQ(files_in(dir), t.files);
+  }
+}
+
+// A write that fails partway through a file of several buffers: the file
+// holds exactly the bytes that were written, the start of the whole file.
+TEST(failure_paths, a_write_failing_after_several_buffers_leaves_exactly_what_was_written) {
+  std::string content;
+  for (int p = 0; p < 100000; ++p) {
+    content += std::to_string(p) + " " + std::to_string(p) + ".5 -1.25e-3\n";
+  }
+  temp_dir whole;
+  write_file(whole.file("in.txt"), content);
+  ASSERT_EQ(run_in_process(whole, "in.txt out 1 2 2 0\n", {}).status, 0);
+  const std::string full = read_file(whole.file("out.1"));
+  ASSERT_GT(full.size(), std::size_t{2} << 20);
+
+  temp_dir cut;
+  write_file(cut.file("in.txt"), content);
+  const long long kept = (1 << 20) + 12345;
+  const in_process_run r =
+      run_in_process(cut, "in.txt out 1 2 2 0\n", {-1, 0, 2, output_step::write, kept, ENOSPC});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.console.find("cannot write file out.1: No space left on device"), std::string::npos);
+  EXPECT_EQ(read_file(cut.file("out.1")), full.substr(0, static_cast<std::size_t>(kept)));
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// The fault-injecting host: forwards to the POSIX host compiled under the
+// names of real_host_names.h, and fails where the plan says.
+#include "fault_host.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "platform.h"
+
+decltype(host_stdout_is_terminal) real_host_stdout_is_terminal;
+decltype(host_open_read) real_host_open_read;
+decltype(host_read) real_host_read;
+decltype(host_create_text) real_host_create_text;
+decltype(host_write_text) real_host_write_text;
+decltype(host_close) real_host_close;
+decltype(host_is_same_file) real_host_is_same_file;
+decltype(host_error_text) real_host_error_text;
+decltype(host_out_of_memory_error) real_host_out_of_memory_error;
+
+namespace {
+
+struct fault_state {
+  fault_plan plan;
+  long long input_read = 0;    // bytes of the open input handed out
+  int outputs_created = 0;     // output files created since the plan was set
+  std::intptr_t failing = -1;  // the failing output's descriptor, once created
+  long long output_written = 0;
+};
+
+fault_state state;
+
+bool is_failing_output(host_file file, output_step step) {
+  return state.failing == file.value && state.plan.failing_step == step;
+}
+
+}  // namespace
+
+void set_fault_plan(const fault_plan& plan) {
+  state = {};
+  state.plan = plan;
+}
+
+bool host_stdout_is_terminal() {
+  return false;
+}
+
+void host_wait_for_key() {}
+
+bool host_open_read(std::string_view name, host_file& file, int& error) {
+  state.input_read = 0;
+  return real_host_open_read(name, file, error);
+}
+
+long long host_read(host_file file, char* data, std::size_t size, int& error) {
+  const long long limit = state.plan.input_bytes_before_failure;
+  if (limit >= 0) {
+    const long long left = limit - state.input_read;
+    if (left <= 0) {
+      error = state.plan.read_error;
+      return -1;
+    }
+    size = std::min(size, static_cast<std::size_t>(left));
+  }
+  const long long got = real_host_read(file, data, size, error);
+  if (got > 0) state.input_read += got;
+  return got;
+}
+
+bool host_create_text(std::string_view name, host_file& file, int& error) {
+  const bool failing = ++state.outputs_created == state.plan.failing_output;
+  if (failing && state.plan.failing_step == output_step::create) {
+    error = state.plan.output_error;
+    return false;
+  }
+  if (!real_host_create_text(name, file, error)) return false;
+  if (failing) state.failing = file.value;
+  return true;
+}
+
+bool host_write_text(host_file file, const char* data, std::size_t size, int& error) {
+  if (!is_failing_output(file, output_step::write)) {
+    return real_host_write_text(file, data, size, error);
+  }
+  // The bytes up to the limit reach the file, as on a disk that fills up.
+  const long long left = state.plan.output_bytes_before_failure - state.output_written;
+  const auto taken =
+      static_cast<std::size_t>(std::clamp<long long>(left, 0, static_cast<long long>(size)));
+  if (taken > 0 && !real_host_write_text(file, data, taken, error)) return false;
+  state.output_written += static_cast<long long>(taken);
+  if (taken == size) return true;
+  error = state.plan.output_error;
+  return false;
+}
+
+bool host_close(host_file file, int& error) {
+  const bool fails = is_failing_output(file, output_step::close);
+  if (file.value == state.failing) state.failing = -1;  // its number may be reused
+  if (!real_host_close(file, error)) return false;
+  if (!fails) return true;
+  error = state.plan.output_error;
+  return false;
+}
+
+bool host_is_same_file(std::string_view name, host_file file) {
+  return real_host_is_same_file(name, file);
+}
+
+std::string host_error_text(int error) {
+  return real_host_error_text(error);
+}
+
+void host_advise_large_block(void*, std::size_t) {}
+
+int host_out_of_memory_error() {
+  return real_host_out_of_memory_error();
+}

@@ -1,0 +1,62 @@
+// The shared arithmetic of the number stages, checked over its whole stated
+// range.
+#include "number_bits.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "number_parse.h"
+
+namespace {
+
+TEST(floor_log10_pow2, exact_over_its_whole_range) {
+  // e * log10(2) is never within 1e-6 of an integer for e != 0 in this
+  // range, so long double decides exactly.
+  const long double log10_2 = std::log10(2.0L);
+  for (int e = -floor_log10_pow2_limit; e <= floor_log10_pow2_limit; ++e) {
+    ASSERT_EQ(floor_log10_pow2(e), static_cast<int>(std::floor(e * log10_2))) << e;
+  }
+}
+
+TEST(powers, tables_hold_the_nearest_doubles_and_exact_integers) {
+  for (int k = -22; k <= 22; ++k) {
+    const std::string text = "1e" + std::to_string(k);
+    double expected = 0;
+    std::from_chars(text.data(), text.data() + text.size(), expected);
+    EXPECT_EQ(parse_detail::powers_of_ten[static_cast<std::size_t>(k + 22)], expected) << text;
+  }
+  EXPECT_EQ(pow10_u64[19], 10000000000000000000u);
+  EXPECT_EQ(pow5_u64[27], 7450580596923828125u);
+}
+
+TEST(wide_product, halves_and_shifts) {
+  struct product_case {
+    std::uint64_t a, b;
+    std::uint64_t high, low;
+  };
+  const product_case cases[] = {
+      {0, 0xFFFFFFFFFFFFFFFFu, 0, 0},
+      {0xFFFFFFFFFFFFFFFFu, 0xFFFFFFFFFFFFFFFFu, 0xFFFFFFFFFFFFFFFEu, 1},
+      {1u << 31, 1u << 31, 0, 1ull << 62},
+      {1ull << 63, 4, 2, 0},
+      {7450580596923828125u, 9007199254740991u, 0xCECB8F27F4200u, 0x8C3A386C05EFF863u},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.a);
+    const wide_product_halves p = wide_product(t.a, t.b);
+    EXPECT_EQ(p.high, t.high);
+    EXPECT_EQ(p.low, t.low);
+    EXPECT_EQ(wide_product_high_plus(t.a, t.b, 0), t.high);
+    EXPECT_EQ(wide_product_high_plus(t.a, t.b, 0 - t.low), t.high + (t.low != 0 ? 1 : 0));
+  }
+  const wide_product_halves v{0x0123456789ABCDEFu, 0xFEDCBA9876543210u};
+  EXPECT_EQ(shift_right(v, 4), 0xFFEDCBA987654321u);
+  EXPECT_EQ(shift_right(v, 64), 0x0123456789ABCDEFu);
+  EXPECT_EQ(shift_right(v, 68), 0x00123456789ABCDEu);
+  EXPECT_EQ(shift_right(v, 127), 0u);
+}
+
+}  // namespace

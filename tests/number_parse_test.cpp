@@ -1,0 +1,273 @@
+// Reading numbers: the answer and data-field syntaxes, and every fast tier
+// of the data fields against parse_number.
+#include "number_parse.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <random>
+#include <string>
+
+#include "number_sweeps.h"
+
+// Every allocation of this test program, counted.
+namespace {
+std::size_t allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+struct parse_case {
+  number_variant variant;
+  const char* text;
+  double value;
+  std::size_t used;  // characters up to where reading stopped
+  bool found;
+};
+
+TEST(parse_number, table_of_variants) {
+  using v = number_variant;
+  const parse_case cases[] = {
+      {v::answer_integer, "12abc", 12, 2, true},
+      {v::answer_integer, "  \n\t42", 42, 6, true},
+      {v::answer_integer, "+7", 7, 2, true},
+      {v::answer_integer, "-3", -3, 2, true},
+      {v::answer_integer, "-x", 0, 1, false},
+      {v::answer_integer, "abc", 0, 0, false},
+      {v::answer_integer, "", 0, 0, false},
+      {v::answer_integer, ".5", 0, 0, false},
+      {v::answer_integer, "1.5", 1, 1, true},
+      {v::answer_integer, "2147483647", 2147483647, 10, true},
+      {v::answer_integer, "2147483648", 2147483647, 10, true},
+      {v::answer_integer, "-2147483648", -2147483648.0, 11, true},
+      {v::answer_integer, "-2147483649", -2147483648.0, 11, true},
+      {v::answer_integer, "99999999999999999999999", 2147483647, 23, true},
+      {v::answer_real, "2d3", 2, 1, true},
+      {v::answer_real, "2e", 2, 2, true},
+      {v::answer_real, "2e+x", 2, 3, true},
+      {v::answer_real, "1.5e-3", 1.5e-3, 6, true},
+      {v::answer_real, "1.5E+2", 150, 6, true},
+      {v::answer_real, " .5", 0.5, 3, true},
+      {v::answer_real, "5.", 5, 2, true},
+      {v::answer_real, "1.2.3", 1.2, 3, true},
+      {v::answer_real, "-.x", 0, 2, false},
+      {v::answer_real, ".", 0, 1, false},
+      {v::answer_real, "+", 0, 1, false},
+      {v::answer_real, "e5", 0, 0, false},
+      {v::answer_real, "1e400", inf, 5, true},
+      {v::answer_real, "-1e400", -inf, 6, true},
+      {v::answer_real, "1e-400", 0, 6, true},
+      {v::answer_real, "0.000001e-99999999999999999999", 0, 30, true},
+      {v::data_field, "1.5D-3", 1.5e-3, 6, true},
+      {v::data_field, "1.5d3", 1500, 5, true},
+      {v::data_field, "2E2", 200, 3, true},
+      {v::data_field, "-2.5E+01", -25, 8, true},
+      {v::data_field, "abc", 0, 0, false},
+      {v::data_field, "1,5", 1, 1, true},
+      {v::data_field, "-.5", -0.5, 3, true},
+      {v::data_field, "1e", 1, 1, true},
+      {v::data_field, "1e+", 1, 1, true},
+      {v::data_field, "1D-", 1, 1, true},
+      {v::data_field, "2.5-3", 2.5, 3, true},
+      {v::data_field, ".", 0, 1, false},
+      {v::data_field, "-", 0, 1, false},
+      {v::data_field, "inf", 0, 0, false},
+      {v::data_field, "nan", 0, 0, false},
+      {v::data_field, "1e99999", inf, 7, true},
+      {v::data_field, "-1e99999", -inf, 8, true},
+      {v::data_field, "1e-99999", 0, 8, true},
+      {v::data_field, "0e99999", 0, 7, true},
+      {v::data_field, "4.9e-324", 4.9406564584124654e-324, 8, true},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "'" << t.text << "' variant " << static_cast<int>(t.variant));
+    const parse_result r = parse_number(t.text, t.text + std::strlen(t.text), t.variant);
+    EXPECT_EQ(r.found, t.found);
+    EXPECT_EQ(static_cast<std::size_t>(r.ptr - t.text), t.used);
+    EXPECT_EQ(r.value, t.value);
+  }
+}
+
+TEST(parse_number, signs_of_zero_and_tiny_values) {
+  const char neg_tiny[] = "-1e-400";
+  const parse_result r = parse_number(neg_tiny, neg_tiny + 7, number_variant::data_field);
+  EXPECT_TRUE(std::signbit(r.value));
+  EXPECT_EQ(r.value, 0.0);
+  EXPECT_TRUE(std::signbit(parse_data_field("-0", "-0" + 2)));
+  // Decimal to double, then double to float: 1e-45 lands on the smallest subnormal.
+  EXPECT_EQ(parse_data_field("1e-45", "1e-45" + 5), std::numeric_limits<float>::denorm_min());
+  EXPECT_EQ(parse_data_field("1e39", "1e39" + 4), std::numeric_limits<float>::infinity());
+}
+
+TEST(parse_number, long_fields_keep_every_digit) {
+  const std::string ones(5000, '1');
+  EXPECT_EQ(parse_data_field(ones.data(), ones.data() + ones.size()),
+            std::numeric_limits<float>::infinity());
+  const std::string small = "0." + std::string(4000, '0') + "1e4001";
+  EXPECT_EQ(parse_data_field(small.data(), small.data() + small.size()), 1.0f);
+  // Decimal to double first: the tiny excess is lost there, and 2^24 + 1 then
+  // ties to even in float (a direct conversion to float would give 2^24 + 2).
+  const std::string near = "16777217.00000000000000000001";
+  EXPECT_EQ(parse_data_field(near.data(), near.data() + near.size()), 16777216.0f);
+}
+
+// The digits past those the exact conversion keeps count only as "not all
+// zero": just above the midpoint between 1 and the next double, the value
+// must round up however far down the deciding digit is.
+TEST(parse_number, digits_past_the_kept_ones_decide_a_tie) {
+  const std::string midpoint = "1.00000000000000011102230246251565404236316680908203125";
+  const double next = std::nextafter(1.0, 2.0);
+  struct tie_case {
+    std::string text;
+    double value;
+  };
+  const tie_case cases[] = {
+      {midpoint, 1.0},  // a tie goes to the even neighbour
+      {midpoint + std::string(900, '0'), 1.0},
+      {midpoint + std::string(900, '0') + "1", next},
+      {midpoint + std::string(900, '0') + "1e0", next},
+      {"0." + std::string(2000, '0') + "1" + midpoint.substr(2) + std::string(900, '0') + "7e2001",
+       next},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.text.size());
+    const char* const first = t.text.data();
+    const parse_result r = parse_number(first, first + t.text.size(), number_variant::data_field);
+    EXPECT_EQ(r.value, t.value);
+    EXPECT_EQ(r.ptr, first + t.text.size());
+  }
+}
+
+TEST(parse_number, the_exact_conversion_allocates_nothing) {
+  const std::string fields[] = {std::string(5000, '7') + "e-4990", "1.5D-300",
+                                "0.000001e-99999999999999999999", "123456789012345678901234567890"};
+  for (const std::string& field : fields) {
+    SCOPED_TRACE(field.substr(0, 40));
+    const std::size_t before = allocations;
+    float value = 0;
+    parse_data_number_general(field.data(), field.data() + field.size(), value);
+    parse_number(field.data(), field.data() + field.size(), number_variant::answer_real);
+    EXPECT_EQ(allocations, before);
+  }
+}
+
+TEST(parse_data_field, fast_path_matches_exact_conversion) {
+  std::mt19937_64 rng(99);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::uniform_int_distribution<int> decade(-30, 30);
+  std::uniform_int_distribution<int> style(0, 9);
+  char text[128];
+  const int count = sweep_values();
+  for (int i = 0; i < count; ++i) {
+    const double v = unit(rng) * std::pow(10.0, decade(rng));
+    switch (style(rng)) {
+      case 0:
+        std::snprintf(text, sizeof text, "%.6f", v);
+        break;
+      case 1:
+        std::snprintf(text, sizeof text, "%.17g", v);
+        break;
+      case 2:
+        std::snprintf(text, sizeof text, "%.20e", v);
+        break;
+      case 3:
+        std::snprintf(text, sizeof text, "%.3E", v);
+        break;
+      case 4: {
+        std::snprintf(text, sizeof text, "%.7e", v);
+        *std::strchr(text, 'e') = 'D';
+        break;
+      }
+      case 5:
+        std::snprintf(text, sizeof text, "%+.0f.", v);
+        break;
+      default:
+        std::snprintf(text, sizeof text, "%.7e", v);
+        break;
+    }
+    const char* const end = text + std::strlen(text);
+    const parse_result exact = parse_number(text, end, number_variant::data_field);
+    const auto exact_float = static_cast<float>(exact.value);
+    const float fast = parse_data_field(text, end);
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(fast), std::bit_cast<std::uint32_t>(exact_float))
+        << text;
+    // In a line, with more text after the field: the path the reader takes.
+    const std::string line = std::string(text) + " 1.2345678e-01 7\n";
+    float in_line = 0;
+    const char* const stop = parse_data_number(line.data(), line.data() + line.size(), in_line);
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(in_line), std::bit_cast<std::uint32_t>(exact_float))
+        << text;
+    ASSERT_EQ(stop - line.data(), exact.ptr - text) << text;
+  }
+}
+
+// The fast path multiplies by a rounded negative power of ten where the
+// exact conversion divides. Both must give the same float for every
+// mantissa below 10^8: an even spread of them per scale by default, all of
+// them with CHANSEP_SWEEP_VALUES=100000000.
+TEST(parse_data_number, product_scaling_rounds_like_division) {
+  constexpr std::uint64_t mantissas = 100000000;
+  const auto per_scale =
+      std::min<std::uint64_t>(static_cast<std::uint64_t>(sweep_values()), mantissas);
+  const std::uint64_t step = mantissas / per_scale;
+  std::mt19937_64 rng(7);
+  for (int scale = -22; scale <= 22; ++scale) {
+    for (std::uint64_t d = rng() % step; d < mantissas; d += step) {
+      const auto product = static_cast<float>(parse_detail::double_for_float(d, scale));
+      const auto quotient = static_cast<float>(parse_detail::nearest_double(d, scale));
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(product), std::bit_cast<std::uint32_t>(quotient))
+          << d << "e" << scale;
+    }
+  }
+}
+
+TEST(parse_data_number, shapes_near_the_fast_path_in_a_line) {
+  const char* const fields[] = {
+      "1.5e+1", "1.5e-011", "1.5e+", "1.5e", "1.5e-05x", "-0.000000", "+1.25", "1.12345678", "1.",
+      "1.5.3", "-9.9999999e+99", "5.0000000e-23", "5.0000000e+23", "1.5D-03", "-1.5d+03",
+      "12.5e-01", "1.5e--01", "-", ".5e+01", "1.5E+0", "1.123456789", "1.12345678e-05",
+      "1.00000000e+30", "1.00000000e+31", "1.00000000e-14", "1.00000000e-15", "2.5\xb9", "2.\x80",
+      "3.25\x01", "4.5e+0\xb9", "0.0e-00",
+      // the usual recorder layouts and their near misses
+      "1.234567", "-1.2345678", "1.2345678e+05", "1.234567e-05", "-1.2345678d+05", "1.2345678e+5",
+      "1.2345678e+123", "1.234567e", "1.234567e+", "-0.0000000e+00", "1.234567.5", "1.2345,67",
+      "9.9999999e+28", "9.9999999e+29", "1.234567e-16", "1.234567e-17", "1.2345678\x80",
+      "1.2345678e+0\xb0", "1,2345678", "1/2345678", "12.345678", "1.2345678E-01", "9.9999999e+30",
+      "1.234567e,05", "1.234567e 05", "1.234567e*05"};
+  for (const char* field : fields) {
+    SCOPED_TRACE(field);
+    const std::string line = std::string(field) + " 0.5 0.5 0.5 0.5 0.5\n";
+    const parse_result exact =
+        parse_number(field, field + std::strlen(field), number_variant::data_field);
+    float value = 0;
+    const char* const stop = parse_data_number(line.data(), line.data() + line.size(), value);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(value),
+              std::bit_cast<std::uint32_t>(static_cast<float>(exact.value)));
+    EXPECT_EQ(stop - line.data(), exact.ptr - field);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+// Force-included into a second compile of the POSIX host for the tests: the
+// same code under other names, which the fault-injecting host forwards to.
+#pragma once
+
+#define host_stdout_is_terminal real_host_stdout_is_terminal
+#define host_wait_for_key real_host_wait_for_key
+#define host_open_read real_host_open_read
+#define host_read real_host_read
+#define host_create_text real_host_create_text
+#define host_write_text real_host_write_text
+#define host_close real_host_close
+#define host_is_same_file real_host_is_same_file
+#define host_error_text real_host_error_text
+#define host_advise_large_block real_host_advise_large_block
+#define host_out_of_memory_error real_host_out_of_memory_error
