@@ -2,14 +2,19 @@
 // the user's.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pthread.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 
+#include "platform.h"
 #include "test_support.h"
 
 namespace {
@@ -90,6 +95,68 @@ TEST(terminal, without_a_terminal_the_key_wait_ends_at_once) {
   const run_result r = run_chansep(dir, "in.txt out 1 2 2 0\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+std::atomic<int> interruptions{0};
+
+void count_interruption(int) {
+  ++interruptions;
+}
+
+// A signal that arrives while a read or write of the host waits makes the
+// system call return early (the handler is installed without SA_RESTART);
+// the host must carry on until the call is complete.
+TEST(posix_host, calls_interrupted_by_a_signal_are_completed) {
+  struct sigaction action {};
+  action.sa_handler = count_interruption;
+  struct sigaction saved {};
+  ASSERT_EQ(sigaction(SIGUSR1, &action, &saved), 0);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const host_file read_end{fds[0]};
+  const host_file write_end{fds[1]};
+  const pthread_t waiting = pthread_self();
+  const auto pause = std::chrono::milliseconds(100);
+
+  // A read waiting for its first byte.
+  interruptions = 0;
+  std::thread writer([&] {
+    std::this_thread::sleep_for(pause);
+    pthread_kill(waiting, SIGUSR1);
+    std::this_thread::sleep_for(pause);
+    ASSERT_EQ(write(fds[1], "abc", 3), 3);
+  });
+  char got[8] = {};
+  int error = 0;
+  EXPECT_EQ(host_read(read_end, got, sizeof got, error), 3);
+  writer.join();
+  EXPECT_EQ(std::string(got, 3), "abc");
+  EXPECT_EQ(interruptions, 1);
+
+  // A write into a pipe that is full until the reader starts draining it.
+  interruptions = 0;
+  std::string text(std::size_t{256} << 10, 'x');
+  for (std::size_t i = 0; i < text.size(); i += 1000) text[i] = static_cast<char>('a' + i % 26);
+  std::string drained;
+  std::thread reader([&] {
+    std::this_thread::sleep_for(pause);
+    pthread_kill(waiting, SIGUSR1);
+    std::this_thread::sleep_for(pause);
+    char chunk[4096];
+    while (drained.size() < text.size()) {
+      const ssize_t n = read(fds[0], chunk, sizeof chunk);
+      if (n <= 0) break;
+      drained.append(chunk, static_cast<std::size_t>(n));
+    }
+  });
+  EXPECT_TRUE(host_write_text(write_end, text.data(), text.size(), error));
+  reader.join();
+  EXPECT_TRUE(drained == text) << drained.size() << " of " << text.size() << " bytes arrived";
+  EXPECT_EQ(interruptions, 1);
+
+  close(fds[0]);
+  close(fds[1]);
+  sigaction(SIGUSR1, &saved, nullptr);
 }
 
 }  // namespace
