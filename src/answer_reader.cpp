@@ -1,3 +1,4 @@
+// The answers, read from standard input only as far as each one needs.
 #include "answer_reader.h"
 
 #include <cstdio>

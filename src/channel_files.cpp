@@ -1,3 +1,5 @@
+// The channel files: their names, the time column rendered once, and each
+// file written a block of lines at a time.
 #include "channel_files.h"
 
 #include <algorithm>

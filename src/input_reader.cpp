@@ -1,3 +1,5 @@
+// The input file read a buffer at a time, split into lines and fields, and
+// parsed straight into the sample table.
 #include "input_reader.h"
 
 #include <algorithm>

@@ -115,7 +115,7 @@ constexpr std::uint64_t digits_value(std::uint64_t word, int count) {
 }
 
 // 10^k for k = -22..22 at powers_of_ten[k + 22], each the double nearest
-// to it; from 10^0 up they are exact, and so is 1 / 10^k rounded once.
+// to it: from 10^0 up they are exact, and 1 / 10^k is rounded once.
 inline constexpr auto powers_of_ten = [] {
   constexpr auto up = powers_of<double, 23>(10.0);
   std::array<double, 45> t{};
@@ -126,13 +126,15 @@ inline constexpr auto powers_of_ten = [] {
   return t;
 }();
 
+// ten_to[k] is powers_of_ten's 10^k, for k = -22..22.
+inline constexpr const double* ten_to = powers_of_ten.data() + 22;
+
 // The double nearest mantissa * 10^scale, for mantissa <= 2^53 and |scale|
 // <= 22: both operands are exact doubles, so the one operation rounds
 // correctly.
 inline double nearest_double(std::uint64_t mantissa, int scale) {
   const auto v = static_cast<double>(mantissa);
-  return scale < 0 ? v / powers_of_ten[static_cast<std::size_t>(22 - scale)]
-                   : v * powers_of_ten[static_cast<std::size_t>(22 + scale)];
+  return scale < 0 ? v / ten_to[-scale] : v * ten_to[scale];
 }
 
 // A double that rounds to the same float as nearest_double(mantissa, scale),
@@ -142,7 +144,7 @@ inline double nearest_double(std::uint64_t mantissa, int scale) {
 // across a float rounding boundary; the number tests check every such
 // mantissa and scale when asked to sweep them all.
 inline double double_for_float(std::uint64_t mantissa, int scale) {
-  return static_cast<double>(mantissa) * powers_of_ten[static_cast<std::size_t>(22 + scale)];
+  return static_cast<double>(mantissa) * ten_to[scale];
 }
 
 // The usual exponent after its letter at `p`: a sign, two digits and a byte

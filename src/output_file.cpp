@@ -1,7 +1,10 @@
+// Buffered output files over the host's file calls, keeping the first failure.
 #include "output_file.h"
 
 #include <algorithm>
 #include <cstring>
+
+#include "platform.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// The shared records themselves, and their reset between runs.
 #include "run_state.h"
 
 #include <algorithm>
