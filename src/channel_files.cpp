@@ -25,6 +25,10 @@ void form_output_names(std::string_view prefix) {
   }
 }
 
+std::string_view channel_file_name(int channel) {
+  return output_names[channel].view();
+}
+
 int channel_file_clashing_with_input(int total_columns) {
   for (int k = 1; k < total_columns; ++k) {
     if (is_input_file(output_names[k].view())) return k;

@@ -9,6 +9,9 @@
 // Fills output_names[1..16] with the prefix and ".1" to ".16".
 void form_output_names(std::string_view prefix);
 
+// The name of channel `channel`'s file (1 to 16), once formed.
+std::string_view channel_file_name(int channel);
+
 // The first channel, from 1 to total_columns - 1, whose file would be the
 // open input file itself; 0 when there is none.
 int channel_file_clashing_with_input(int total_columns);

@@ -104,7 +104,7 @@ bool ask_columns() {
   run_settings.total_columns = static_cast<std::int32_t>(total);
   const int clash = channel_file_clashing_with_input(run_settings.total_columns);
   if (clash != 0) {
-    say_error("the channel file " + std::string(output_names[clash].view()) +
+    say_error("the channel file " + std::string(channel_file_name(clash)) +
               " would replace the input file");
     return false;
   }
@@ -149,7 +149,6 @@ bool read_data() {
   say("\n\n Reading input data......\n");
   const data_read_result result = read_data_lines(run_settings.total_columns);
   const bool read_failed = input_read_failed();
-  const std::string failure = read_failed ? input_read_failure_text() : std::string();
   close_input();
   run_settings.line_count = result.line_count;
   say("\n n=" + render_integer(result.line_count) + " lines read.\n");
@@ -159,7 +158,7 @@ bool read_data() {
         " data lines; the lines after them were not converted. \n");
   }
   if (read_failed) {
-    say_error(failure + "; the lines after it were not converted");
+    say_error(input_read_failure_text() + "; the lines after it were not converted");
     return false;
   }
   return true;
@@ -186,7 +185,7 @@ bool write_and_list_channel_files() {
   bool all_written = true;
   for (int k = 1; k < run_settings.total_columns; ++k) {
     if (write_channel_file(k, run_settings.line_count)) {
-      say("\n  " + std::string(output_names[k].view()) + " ");
+      say("\n  " + std::string(channel_file_name(k)) + " ");
     } else {
       say_error(channel_file_failure_text());
       all_written = false;

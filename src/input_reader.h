@@ -45,7 +45,8 @@ data_read_result read_data_lines(int total_columns);
 // True when reading stopped on a read error rather than the end of the file.
 bool input_read_failed();
 
-// "reading run1.txt failed: Input/output error", after a read error.
+// "reading run1.txt failed: Input/output error", after a read error (also
+// once the file is closed).
 std::string input_read_failure_text();
 
 // Closes the input file.
