@@ -42,9 +42,10 @@ constexpr int binary_exponent_of(int biased_exponent) {
   return biased_exponent - double_exponent_bias - double_fraction_bits;
 }
 
-// floor(log10(2^e)) for e in [-1650, 1650]: 78913 / 2^18 is log10(2) to
-// within 2^-18 / 1650 of the distance from e * log10(2) to the nearest
-// integer in that range. The number tests check every e of it.
+// floor(log10(2^e)) for e in [-1650, 1650]: 78913 / 2^18 falls 7.9e-7
+// short of log10(2), which never moves e * log10(2) across an integer in
+// that range (the number tests check every e of it). Beyond, it may be off
+// by one. Every caller stays within [-1100, 1100].
 inline constexpr int floor_log10_pow2_limit = 1650;
 constexpr int floor_log10_pow2(int e) {
   return (e * 78913) >> 18;
