@@ -13,7 +13,7 @@ void form_output_names(std::string_view prefix);
 std::string_view channel_file_name(int channel);
 
 // The first channel, from 1 to total_columns - 1, whose file would be the
-// open input file itself; 0 when there is none.
+// open input file itself (by identity); 0 when there is none.
 int channel_file_clashing_with_input(int total_columns);
 
 // Renders the time column into time_text, once for all channel files.

@@ -61,11 +61,23 @@ bool ask_input_file() {
   return true;
 }
 
-// Stage 4: the prefix, the output names and the parameter file.
+// Creates the parameter file with its input-file record; says why not.
+bool create_parameter_file() {
+  if (open_parameter_file(run_settings.prefix.view(), input_file_name())) return true;
+  say_error(parameter_file_failure_text());
+  return false;
+}
+
+// Stage 4: the prefix, the output names and the parameter file. When a
+// channel file would be the input file, the parameter file waits for the
+// column count, which says whether that channel is written.
 bool ask_prefix() {
   say("\n\n Enter output filename prefix: (example:  testdata )\n");
   std::string prefix;
-  read_token(prefix);
+  if (!read_token(prefix)) {
+    say_error("the answers ended before the output filename prefix");
+    return false;
+  }
   if (prefix.size() > prefix_capacity) {
     say_error("the output filename prefix is longer than " + render_integer(prefix_capacity) +
               " characters");
@@ -78,11 +90,8 @@ bool ask_prefix() {
     say_error("the parameter file " + par_name + " would replace the input file");
     return false;
   }
-  if (!open_parameter_file(prefix, input_file_name())) {
-    say_error(parameter_file_failure_text());
-    return false;
-  }
-  return true;
+  run_settings.channel_replacing_input = channel_file_clashing_with_input(max_total_columns);
+  return run_settings.channel_replacing_input != 0 || create_parameter_file();
 }
 
 // Stage 5: the column count, recorded before it is checked.
@@ -92,6 +101,16 @@ bool ask_columns() {
   run_settings.accelerometer_columns =
       ask_int("\n\n How many columns of accelerometer data does the file have? \n", 0);
   const std::int64_t total = std::int64_t{run_settings.accelerometer_columns} + 1;
+  const bool in_range = total >= 2 && total <= max_total_columns;
+  const int clash = run_settings.channel_replacing_input;
+  if (clash != 0) {
+    if (in_range && clash < total) {
+      say_error("the channel file " + std::string(channel_file_name(clash)) +
+                " would replace the input file");
+      return false;
+    }
+    if (!create_parameter_file()) return false;
+  }
   write_total_columns(total);
   if (total > max_total_columns) {
     say("\n\n Error:  maximum column limit=17 \n");
@@ -102,12 +121,6 @@ bool ask_columns() {
     return false;
   }
   run_settings.total_columns = static_cast<std::int32_t>(total);
-  const int clash = channel_file_clashing_with_input(run_settings.total_columns);
-  if (clash != 0) {
-    say_error("the channel file " + std::string(channel_file_name(clash)) +
-              " would replace the input file");
-    return false;
-  }
   return true;
 }
 
@@ -158,7 +171,7 @@ bool read_data() {
         " data lines; the lines after them were not converted. \n");
   }
   if (read_failed) {
-    say_error(input_read_failure_text() + "; the lines after it were not converted");
+    say_error(input_read_failure_text());
     return false;
   }
   return true;

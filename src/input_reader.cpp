@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "number_parse.h"
+#include "number_render.h"
 #include "platform.h"
 #include "run_state.h"
 
@@ -43,7 +44,10 @@ const char* next_field(const char* p, const char* last) {
 }
 
 // Moves the unread bytes to the front, grows the buffer when they fill it,
-// and reads more from the file. False when nothing more can come.
+// and reads more from the file. False when nothing more can come: at the
+// end of the file, after a read error, or when one line fills a buffer of
+// max_line_bytes. Since the buffer never grows past that, no line found in
+// it can be longer, and the per-line path needs no length check.
 bool refill() {
   input_file_record& in = input_file;
   if (in.at_end) return false;
@@ -54,7 +58,12 @@ bool refill() {
     in.end = unread;
   }
   if (in.end == in.capacity) {
-    const std::size_t grown = in.capacity * 2;
+    if (in.capacity >= max_line_bytes) {
+      in.at_end = true;
+      in.line_too_long = true;
+      return false;
+    }
+    const std::size_t grown = std::min(in.capacity * 2, max_line_bytes);
     char* const bigger = static_cast<char*>(std::realloc(in.buffer, grown));
     if (bigger == nullptr) {
       in.at_end = true;
@@ -104,7 +113,8 @@ bool open_input_file(std::string_view name) {
     in.capacity = initial_buffer;
   }
   in.begin = in.end = 0;
-  in.at_end = in.failed = false;
+  in.at_end = in.failed = in.line_too_long = false;
+  in.lines_read = 0;
   in.is_open = true;
   return true;
 }
@@ -134,8 +144,8 @@ bool read_line(std::string_view& line) {
     scanned = available;
     if (!refill()) {
       // A last line without a line feed is a line; the bytes a read error
-      // cut off are not.
-      if (in.failed) in.begin = in.end;
+      // cut off are not, nor is the start of a line that is too long.
+      if (in.failed || in.line_too_long) in.begin = in.end;
       if (in.end == in.begin) return false;
       line = {in.buffer + in.begin, in.end - in.begin};
       in.begin = in.end;
@@ -151,6 +161,7 @@ std::int32_t read_header_lines(std::int32_t count, void (*echo)(std::int32_t, st
     echo(read, line);
     ++read;
   }
+  input_file.lines_read += read;
   return read;
 }
 
@@ -189,10 +200,14 @@ data_read_result read_data_lines(int total_columns) {
   const auto columns = static_cast<std::size_t>(std::clamp(total_columns, 0, max_total_columns));
   std::string_view line;
   std::int32_t p = 0;
+  std::int64_t blank_lines = 0;
   while (read_line(line)) {
     const char* const last = line.data() + line.size();
     const char* c = skip_space(line.data(), last);
-    if (c == last) continue;  // a blank line is not a data line
+    if (c == last) {  // a blank line is not a data line
+      ++blank_lines;
+      continue;
+    }
     if (p == max_data_lines) {
       result.more_than_limit = true;
       break;
@@ -204,18 +219,25 @@ data_read_result read_data_lines(int total_columns) {
     ++p;
   }
   result.line_count = p;
+  input_file.lines_read += p + blank_lines + static_cast<std::int64_t>(result.more_than_limit);
   table_extent.filled_rows = std::max(table_extent.filled_rows, static_cast<int>(columns));
   table_extent.filled_lines = std::max(table_extent.filled_lines, p);
   return result;
 }
 
 bool input_read_failed() {
-  return input_file.failed;
+  return input_file.failed || input_file.line_too_long;
 }
 
 std::string input_read_failure_text() {
-  return "reading " + std::string(input_file.name.view()) +
-         " failed: " + host_error_text(input_file.error);
+  const std::string name(input_file.name.view());
+  if (input_file.line_too_long) {
+    return "line " + render_integer(input_file.lines_read + 1) + " of " + name +
+           " is longer than 16 MiB, so " + name +
+           " is probably not a text file; that line and the lines after it were not converted";
+  }
+  return "reading " + name + " failed: " + host_error_text(input_file.error) +
+         "; the lines after it were not converted";
 }
 
 void close_input() {

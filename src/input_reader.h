@@ -22,9 +22,10 @@ std::string_view input_file_name();
 bool is_input_file(std::string_view name);
 
 // The next line, its line-end bytes included (a last line may have none),
-// whatever its length. False at the end of the file or after a read error;
-// the bytes of a line that a read error cut off are no line. The view stays
-// valid until the next read.
+// of up to max_line_bytes. False at the end of the file, after a read error
+// and at a longer line; the bytes of a line that a read error cut off are no
+// line, nor is the start of a line that is too long. The view stays valid
+// until the next read.
 bool read_line(std::string_view& line);
 
 // Reads up to `count` header lines and hands each one read, with its number
@@ -42,11 +43,13 @@ struct data_read_result {
 // values (0 before any line supplied them); extra fields are ignored.
 data_read_result read_data_lines(int total_columns);
 
-// True when reading stopped on a read error rather than the end of the file.
+// True when reading stopped before the end of the file: on a read error, or
+// at a line longer than max_line_bytes.
 bool input_read_failed();
 
-// "reading run1.txt failed: Input/output error", after a read error (also
-// once the file is closed).
+// What stopped the reading and what it cost, for the console (also once the
+// file is closed): "reading run1.txt failed: Input/output error; the lines
+// after it were not converted", or which line was too long.
 std::string input_read_failure_text();
 
 // Closes the input file.

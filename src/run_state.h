@@ -18,6 +18,8 @@ inline constexpr int max_total_columns = 17;
 inline constexpr int max_channels = 16;
 inline constexpr std::size_t name_capacity = 259;   // characters of a file name
 inline constexpr std::size_t prefix_capacity = 23;  // characters of the output prefix
+inline constexpr std::size_t max_line_bytes = std::size_t{16}
+                                              << 20;  // an input line, line end included
 
 // A file name of at most name_capacity characters held in place.
 struct name_field {
@@ -33,13 +35,14 @@ struct name_field {
 struct run_settings_record {
   name_field prefix;
   std::int32_t accelerometer_columns = 0;  // the answer to the column question
-  std::int32_t total_columns = 0;  // that answer plus one for the time, once accepted (2 to 17)
-  std::int32_t apply_scale = 0;    // 1 means scale the channels
-  std::int32_t input_unit = 0;     // 2 means the input is in millivolts, else volts
-  std::int32_t scale_format = 0;   // 1 means factors in G per volt, else mV per G
-  std::int32_t remove_mean = 0;    // 1 means remove each channel's mean
-  std::int32_t header_count = 0;   // header lines to skip
-  std::int32_t line_count = 0;     // data lines read
+  std::int32_t total_columns = 0;   // that answer plus one for the time, once accepted (2 to 17)
+  std::int32_t apply_scale = 0;     // 1 means scale the channels
+  std::int32_t input_unit = 0;      // 2 means the input is in millivolts, else volts
+  std::int32_t scale_format = 0;    // 1 means factors in G per volt, else mV per G
+  std::int32_t remove_mean = 0;     // 1 means remove each channel's mean
+  std::int32_t header_count = 0;    // header lines to skip
+  std::int32_t line_count = 0;      // data lines read
+  int channel_replacing_input = 0;  // the first channel whose file is the input file, or 0
 };
 
 extern run_settings_record run_settings;
@@ -90,13 +93,15 @@ struct input_file_record {
   host_file file;
   name_field name;
   bool is_open = false;
-  char* buffer = nullptr;  // holds at least one whole line; grows for longer lines
+  char* buffer = nullptr;  // holds one whole line; grows for longer ones, to max_line_bytes
   std::size_t capacity = 0;
-  std::size_t begin = 0;  // first unread byte
-  std::size_t end = 0;    // one past the last byte read from the file
-  bool at_end = false;    // the file has no more bytes
-  bool failed = false;    // a read error ended reading
-  int error = 0;          // the host's error code of a failed open or read
+  std::size_t begin = 0;        // first unread byte
+  std::size_t end = 0;          // one past the last byte read from the file
+  bool at_end = false;          // the file has no more bytes
+  bool failed = false;          // a read error ended reading
+  bool line_too_long = false;   // a line longer than max_line_bytes ended reading
+  int error = 0;                // the host's error code of a failed open or read
+  std::int64_t lines_read = 0;  // header and data lines read, blank ones included
 };
 
 extern input_file_record input_file;

@@ -98,18 +98,24 @@ TEST(channel_files, values_signs_and_non_finite_factors) {
   }
 }
 
+// A run that would replace the input with a channel file is refused at the
+// column question and creates nothing; when that channel is not written,
+// the run goes on and the parameter file is created after that question.
 TEST(channel_files, a_channel_file_never_replaces_the_input) {
   struct clash_case {
     const char* what;
     const char* input;
     const char* prefix;
-    const char* link;  // a link to the input named like a channel file, or nullptr
-    const char* clashing;
+    const char* link;      // a link to the input named like a channel file, or nullptr
+    const char* columns;   // the answer to the column question
+    const char* clashing;  // the channel file named in the refusal, or nullptr: no refusal
   };
   const clash_case cases[] = {
-      {"same name", "in.2", "in", nullptr, "in.2"},
-      {"another spelling", "in.1", "./in", nullptr, "./in.1"},
-      {"a symbolic link", "data.txt", "out", "out.2", "out.2"},
+      {"same name", "in.2", "in", nullptr, "2", "in.2"},
+      {"another spelling", "in.1", "./in", nullptr, "2", "./in.1"},
+      {"a symbolic link", "data.txt", "out", "out.2", "2", "out.2"},
+      {"a link among the sixteen names", "data.txt", "out", "out.16", "16", "out.16"},
+      {"the clashing channel is not written", "in.3", "in", nullptr, "2", nullptr},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.what);
@@ -119,14 +125,22 @@ TEST(channel_files, a_channel_file_never_replaces_the_input) {
     if (t.link != nullptr) {
       ASSERT_EQ(symlink(t.input, dir.file(t.link).c_str()), 0);
     }
-    const run_result r = run_chansep(dir, std::string(t.input) + " " + t.prefix + " 2 2 2 0\n");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(ends_with(r.console, "\n\n Error:  the channel file " + std::string(t.clashing) +
-                                         " would replace the input file \n"))
-        << r.console;
+    const run_result r =
+        run_chansep(dir, std::string(t.input) + " " + t.prefix + " " + t.columns + " 2 2 0\n");
     EXPECT_EQ(read_file(dir.file(t.input)), content);
-    // Nothing but the input, the link and the parameter file.
-    EXPECT_EQ(files_in(dir), t.link != nullptr ? 3 : 2);
+    if (t.clashing != nullptr) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_TRUE(ends_with(r.console, "\n\n Error:  the channel file " + std::string(t.clashing) +
+                                           " would replace the input file \n"))
+          << r.console;
+      EXPECT_EQ(files_in(dir), t.link != nullptr ? 2 : 1);  // nothing created
+    } else {
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(read_output(dir.file("in.par")).substr(0, 46),
+                "\n Input file = in.3 \n\n Total columns = 3\n\n Ski");
+      EXPECT_EQ(read_output(dir.file("in.2")),
+                "0.0000000e+000 2.0000000e+000\n1.0000000e+000 4.0000000e+000\n");
+    }
   }
 }
 

@@ -80,21 +80,52 @@ TEST(hostile_input, table_of_inputs) {
   }
 }
 
-TEST(hostile_input, a_100_mb_line_of_digits_is_one_line_in_bounded_memory) {
-  temp_dir dir;
-  std::string content = "1 ";
-  content.append(std::size_t{100} * 1000 * 1000, '3');
-  content += " 2\n2 1 5\n";
-  write_file(dir.file("in.txt"), content);
-  content.clear();
-  const auto start = std::chrono::steady_clock::now();
-  const run_result r = run_chansep(dir, "in.txt out 1 2 2 0\n");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
-  EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.console.find("\n n=2 lines read.\n"), std::string::npos);
-  EXPECT_EQ(read_output(dir.file("out.1")),
-            "           inf 2.0000000e+000\n1.0000000e+000 5.0000000e+000\n");
-  EXPECT_LT(r.peak_kib, 512 * 1024);
+// A line longer than 16 MiB ends the reading where it begins: the lines
+// before it are converted, the run says which line it was, and memory stays
+// bounded however long the line is.
+TEST(hostile_input, a_line_longer_than_16_mib_ends_the_reading) {
+  struct long_line_case {
+    const char* what;
+    std::function<std::string()> content;
+    const char* answers;  // after "in.txt out "
+    const char* console_part;
+    const char* channel_1;
+  };
+  const long_line_case cases[] = {
+      {"a 100 MB line of digits first",
+       [] {
+         std::string c = "1 ";
+         c.append(std::size_t{100} * 1000 * 1000, '3');
+         return c + " 2\n2 1 5\n";
+       },
+       "1 2 2 0",
+       "\n n=0 lines read.\n\n\n Error:  line 1 of in.txt is longer than 16 MiB, so in.txt is "
+       "probably not a text file; that line and the lines after it were not converted \n",
+       ""},
+      {"a 20 MiB line among normal lines, after a header and a blank line",
+       [] {
+         std::string c = "title\n1 0 1\n\n2 0.5 ";
+         c.append(std::size_t{20} << 20, '7');
+         return c + "\n3 1 3\n";
+       },
+       "1 2 2 1", "\n n=1 lines read.\n\n\n Error:  line 4 of in.txt is longer than 16 MiB",
+       "0.0000000e+000 1.0000000e+000\n"},
+      {"32 MiB without any line feed", [] { return std::string(std::size_t{32} << 20, 'x'); },
+       "1 2 2 0", "\n n=0 lines read.\n\n\n Error:  line 1 of in.txt is longer than 16 MiB", ""},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.what);
+    temp_dir dir;
+    write_file(dir.file("in.txt"), t.content());
+    const auto start = std::chrono::steady_clock::now();
+    const run_result r = run_chansep(dir, std::string("in.txt out ") + t.answers + "\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.console.find(t.console_part), std::string::npos) << r.console;
+    EXPECT_TRUE(ends_with(r.console, "(see above). \n Press any key to exit."));
+    EXPECT_EQ(read_output(dir.file("out.1")), t.channel_1);
+    EXPECT_LT(r.peak_kib, 192 * 1024);
+  }
 }
 
 TEST(hostile_input, answers_that_end_early_at_every_prompt) {

@@ -99,6 +99,33 @@ TEST(read_data_lines, empty_and_blank_files_give_no_lines) {
   EXPECT_EQ(read_content("\n\r\n  \n", 0, 2).line_count, 0);
 }
 
+// The longest line is max_line_bytes with its line feed; one byte more ends
+// the reading, and the lines before it stay read.
+TEST(read_data_lines, lines_up_to_the_longest_and_one_beyond) {
+  struct length_case {
+    std::size_t length;  // of the second line, its line feed included
+    std::int32_t lines;
+    bool failed;
+  };
+  const length_case cases[] = {
+      {max_line_bytes, 3, false},
+      {max_line_bytes + 1, 1, true},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.length);
+    std::string content = "1 0 1\n2 0.5 ";
+    content.append(t.length - 7, '9');
+    content += "\n3 1 3\n";
+    const data_read_result r = read_content(content, 0, 2);
+    EXPECT_EQ(r.line_count, t.lines);
+    EXPECT_EQ(input_read_failed(), t.failed);
+    if (t.failed) {
+      EXPECT_NE(input_read_failure_text().rfind("line 2 of ", 0), std::string::npos)
+          << input_read_failure_text();
+    }
+  }
+}
+
 TEST(read_header_lines, echoes_only_lines_that_exist) {
   struct header_case {
     const char* what;
