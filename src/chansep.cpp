@@ -207,9 +207,8 @@ bool write_and_list_channel_files() {
   return all_written;
 }
 
-}  // namespace
-
-int run_conversion() {
+// Stages 1 to 13; returns the exit status as far as the files go.
+int run_stages() {
   reset_run_state();
   // 1. Banner.
   say("\n\n\n chansep, ver 1.1,  September 22, 2004");
@@ -246,4 +245,15 @@ int run_conversion() {
   }
   wait_for_key();
   return complete ? exit_completed : exit_output_failed;
+}
+
+}  // namespace
+
+int run_conversion() {
+  const int status = run_stages();
+  if (console_written()) return status;
+  // The console is lost: its own failure can only go to standard error.
+  say_on_standard_error(
+      "chansep: the console text could not be written: " + console_failure_text() + "\n");
+  return status == exit_completed ? exit_output_failed : status;
 }

@@ -2,11 +2,24 @@
 // final key wait.
 #include "console.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform.h"
+#include "run_state.h"
+
+namespace {
+
+// Keeps the first failure to write the console.
+void note_console_failure() {
+  if (console_output.error == 0) console_output.error = errno != 0 ? errno : EIO;
+}
+
+}  // namespace
 
 void setup_console_output() {
+  host_keep_running_on_closed_output();
   if (host_stdout_is_terminal()) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
   } else {
@@ -16,10 +29,25 @@ void setup_console_output() {
 }
 
 void say(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) note_console_failure();
+}
+
+bool console_written() {
+  errno = 0;
+  if (std::fflush(stdout) != 0) note_console_failure();
+  return console_output.error == 0;
+}
+
+std::string console_failure_text() {
+  return std::strerror(console_output.error);
+}
+
+void say_on_standard_error(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
 void wait_for_key() {
-  std::fflush(stdout);
+  console_written();
   host_wait_for_key();
 }

@@ -2,15 +2,28 @@
 // output, and the key press that ends a run.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // Makes standard output written through on a terminal and block-buffered
-// otherwise. Call once, before anything is printed.
+// otherwise, and a closed pipe an error rather than the end of the process.
+// Call once, before anything is printed.
 void setup_console_output();
 
 // Writes `text` to standard output. On a terminal the text is out before
-// this returns; otherwise it joins the block buffer.
+// this returns; otherwise it joins the block buffer. A failure is kept.
 void say(std::string_view text);
+
+// Writes out what standard output holds. True when every text of this run
+// reached it; false after the first write that failed.
+bool console_written();
+
+// The reason the console could not be written, e.g. "No space left on
+// device", once console_written has returned false.
+std::string console_failure_text();
+
+// Writes `text` to standard error, unbuffered.
+void say_on_standard_error(std::string_view text);
 
 // Writes out what standard output holds, then waits for one key press read
 // from the terminal itself (not from standard input), without echo. Returns

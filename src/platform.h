@@ -24,9 +24,15 @@ inline bool to_host_name(std::string_view name, std::string& out) {
 }
 
 // Waits for one key press read from the terminal itself, raw and without
-// echo, and restores the terminal. Returns at once when there is no terminal.
-// Standard output must have been flushed.
+// echo, and restores the terminal: after a key, at the end of the terminal's
+// input, and before a terminating signal (or on Windows Ctrl+Break or the
+// console's closing) ends the process. Returns at once when there is no
+// terminal. Standard output must have been flushed.
 void host_wait_for_key();
+
+// Makes a write to a closed pipe fail with an error instead of ending the
+// process.
+void host_keep_running_on_closed_output();
 
 // Opens `name` for reading as it is on disk (no line-end translation).
 // A directory does not open. On failure returns false and sets `error`.

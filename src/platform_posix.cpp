@@ -1,5 +1,6 @@
 // POSIX hosts: file descriptors, termios for the key wait.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform.h"
@@ -24,6 +26,44 @@ int fd_of(host_file file) {
   return static_cast<int>(file.value);
 }
 
+// The terminal of the key wait and its settings before the wait, for the
+// signal handler below.
+int waiting_terminal = -1;
+termios waiting_terminal_saved{};
+
+// The signals that end a process by default and may come from another
+// process during the wait (typed, they are keys: the wait turns them off).
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// An ending signal during the key wait: the terminal is put back, and the
+// signal, raised again with its default action, ends the process as it
+// would have once this handler returns. Only async-signal-safe calls.
+void restore_terminal_and_end(int signal_number) {
+  tcsetattr(waiting_terminal, TCSANOW, &waiting_terminal_saved);
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigaction(signal_number, &default_action, nullptr);
+  raise(signal_number);
+}
+
+// Installs restore_terminal_and_end for the ending signals, keeping the
+// actions it replaces in `previous`.
+void catch_ending_signals(struct sigaction (&previous)[std::size(ending_signals)]) {
+  struct sigaction action {};
+  action.sa_handler = restore_terminal_and_end;
+  sigemptyset(&action.sa_mask);
+  for (const int s : ending_signals) sigaddset(&action.sa_mask, s);
+  for (std::size_t i = 0; i < std::size(ending_signals); ++i) {
+    sigaction(ending_signals[i], &action, &previous[i]);
+  }
+}
+
+void release_ending_signals(const struct sigaction (&previous)[std::size(ending_signals)]) {
+  for (std::size_t i = 0; i < std::size(ending_signals); ++i) {
+    sigaction(ending_signals[i], &previous[i], nullptr);
+  }
+}
+
 }  // namespace
 
 bool host_stdout_is_terminal() {
@@ -38,6 +78,10 @@ void host_wait_for_key() {
     close(tty);
     return;
   }
+  waiting_terminal = tty;
+  waiting_terminal_saved = saved;
+  struct sigaction previous[std::size(ending_signals)];
+  catch_ending_signals(previous);
   termios raw = saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
@@ -59,7 +103,14 @@ void host_wait_for_key() {
     }
     tcsetattr(tty, TCSANOW, &saved);
   }
+  release_ending_signals(previous);
   close(tty);
+}
+
+void host_keep_running_on_closed_output() {
+  // Writing to a closed pipe then fails with EPIPE, which the console keeps,
+  // instead of ending the process before its files are written.
+  signal(SIGPIPE, SIG_IGN);
 }
 
 bool host_open_read(std::string_view name, host_file& file, int& error) {

@@ -59,6 +59,18 @@ bool write_all(HANDLE file, const char* data, std::size_t size, int& error) {
   return true;
 }
 
+// The console input of the key wait and its mode before the wait, for the
+// control handler below.
+HANDLE waiting_input = INVALID_HANDLE_VALUE;
+DWORD waiting_input_mode = 0;
+
+// Ctrl+Break, or the console closing, during the key wait: the console mode
+// is put back, and the next handler (the default one) ends the process.
+BOOL WINAPI restore_console_and_end(DWORD) {
+  SetConsoleMode(waiting_input, waiting_input_mode);
+  return FALSE;
+}
+
 }  // namespace
 
 bool host_stdout_is_terminal() {
@@ -76,6 +88,9 @@ void host_wait_for_key() {
     CloseHandle(in);
     return;
   }
+  waiting_input = in;
+  waiting_input_mode = saved;
+  SetConsoleCtrlHandler(restore_console_and_end, TRUE);
   // Raw: no line editing, no echo, and Ctrl+C arrives as a key.
   SetConsoleMode(in, saved & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
                                                  ENABLE_PROCESSED_INPUT));
@@ -88,8 +103,11 @@ void host_wait_for_key() {
     break;  // a character or an extended key
   }
   SetConsoleMode(in, saved);
+  SetConsoleCtrlHandler(restore_console_and_end, FALSE);
   CloseHandle(in);
 }
+
+void host_keep_running_on_closed_output() {}
 
 bool host_open_read(std::string_view name, host_file& file, int& error) {
   std::string c_name;

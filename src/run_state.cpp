@@ -22,6 +22,7 @@ double sample_rate = 0;
 name_field output_names[max_channels + 1];
 input_file_record input_file;
 answer_input_record answer_input;
+console_record console_output;
 
 namespace {
 
@@ -48,6 +49,7 @@ void reset_run_state() {
   sample_rate = 0;
   for (name_field& name : output_names) name = {};
   input_file.name = {};
+  console_output = {};
   answer_input.pending.clear();
   answer_input.start = 0;
 }

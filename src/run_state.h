@@ -79,6 +79,13 @@ extern double sample_rate;      // samples per second; owner: the statistics
 // Owner: the channel files.
 extern name_field output_names[max_channels + 1];
 
+// How writing the console text went. Owner: the console.
+struct console_record {
+  int error = 0;  // the C library's error code of the first failed write, 0 if none
+};
+
+extern console_record console_output;
+
 // Characters taken from standard input but not yet consumed by an answer.
 // Owner: the answer reader.
 struct answer_input_record {

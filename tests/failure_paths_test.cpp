@@ -3,6 +3,7 @@
 // the console says and the bytes of every file left behind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,12 +21,14 @@ namespace {
 struct in_process_run {
   int status = -1;
   std::string console;
+  std::string errors;  // what went to standard error
 };
 
 // Runs run_conversion in `dir` with `answers` on standard input and standard
-// output captured, under `plan`.
+// output and standard error captured, under `plan`. With `console_to`,
+// standard output goes there instead (for instance /dev/full).
 in_process_run run_in_process(const temp_dir& dir, const std::string& answers,
-                              const fault_plan& plan) {
+                              const fault_plan& plan, const char* console_to = nullptr) {
   write_file(dir.aside("answers"), answers);
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
@@ -33,23 +36,33 @@ in_process_run run_in_process(const temp_dir& dir, const std::string& answers,
   std::FILE* const saved_stdin = stdin;
   stdin = in;
   std::fflush(stdout);
+  std::fflush(stderr);
   const int saved_stdout = dup(STDOUT_FILENO);
-  const int console = open(dir.aside("console").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int saved_stderr = dup(STDERR_FILENO);
+  const std::string console_path = console_to != nullptr ? console_to : dir.aside("console");
+  const int console = open(console_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   dup2(console, STDOUT_FILENO);
   close(console);
+  const int errors = open(dir.aside("errors").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  dup2(errors, STDERR_FILENO);
+  close(errors);
 
   set_fault_plan(plan);
   in_process_run r;
   r.status = run_conversion();
   set_fault_plan({});
 
-  std::fflush(stdout);
+  __fpurge(stdout);  // what a lost console could not take
+  std::clearerr(stdout);
   dup2(saved_stdout, STDOUT_FILENO);
   close(saved_stdout);
+  dup2(saved_stderr, STDERR_FILENO);
+  close(saved_stderr);
   stdin = saved_stdin;
   std::fclose(in);
   std::filesystem::current_path(previous);
-  r.console = read_file(dir.aside("console"));
+  r.console = console_to != nullptr ? std::string() : read_file(dir.aside("console"));
+  r.errors = read_file(dir.aside("errors"));
   return r;
 }
 
@@ -86,11 +99,25 @@ struct failure_case {
   std::string answers;
   int status;
   std::string console_part;
-  std::map<std::string, std::string> files;  // every file left, input included
+  std::map<std::string, std::string> files;  // every file left, the input included
+  const char* console_to = nullptr;          // standard output, when not captured
+  std::string errors = {};                   // all that goes to standard error
+  std::string content = input;               // of in.txt
 };
+
+const std::string par_one =
+    par_head + "\n n=1 lines read\n\n Too few data lines to find a sample rate. \n\n";
+
+// The input with a line of 17 MiB as its third line.
+std::string with_long_line() {
+  std::string content = "h\n1 0 1 2\n2 0.5 ";
+  content.append(std::size_t{17} << 20, '5');
+  return content + "\n3 1 3 6\n";
+}
 
 TEST(failure_paths, table_of_failures) {
   using step = output_step;
+  const std::string long_line_input = with_long_line();
   const failure_case cases[] = {
       {"nothing fails",
        {},
@@ -106,8 +133,7 @@ TEST(failure_paths, table_of_failures) {
        "\n n=1 lines read.\n\n\n Error:  reading in.txt failed: Input/output error; the lines "
        "after it were not converted \n",
        {{"in.txt", input},
-        {"out.par", par_head + "\n n=1 lines read\n\n Too few data lines to find a sample "
-                               "rate. \n\n"},
+        {"out.par", par_one},
         {"out.1", "0.0000000e+000 1.0000000e+000\n"},
         {"out.2", "0.0000000e+000 2.0000000e+000\n"}}},
       {"a read fails right after a line feed",
@@ -188,16 +214,53 @@ TEST(failure_paths, table_of_failures) {
        2,
        "\n  out.1 \n\n Error:  cannot close file out.2: Input/output error \n",
        {{"in.txt", input}, {"out.par", par_three}, {"out.1", out_1}, {"out.2", out_2}}},
+      {"a line longer than 16 MiB ends the reading",
+       {},
+       answers,
+       2,
+       "\n n=1 lines read.\n\n\n Error:  line 3 of in.txt is longer than 16 MiB, so in.txt is "
+       "probably not a text file; that line and the lines after it were not converted \n",
+       {{"in.txt", long_line_input},
+        {"out.par", par_one},
+        {"out.1", "0.0000000e+000 1.0000000e+000\n"},
+        {"out.2", "0.0000000e+000 2.0000000e+000\n"}},
+       nullptr,
+       "",
+       long_line_input},
+      {"the answers end before the prefix: nothing is created",
+       {},
+       "in.txt",
+       1,
+       "(example:  testdata )\n\n\n Error:  the answers ended before the output filename prefix "
+       "\n",
+       {{"in.txt", input}}},
+      {"standard output on a full disk: the files are written, the run is no success",
+       {},
+       answers,
+       2,
+       "",
+       {{"in.txt", input}, {"out.par", par_three}, {"out.1", out_1}, {"out.2", out_2}},
+       "/dev/full",
+       "chansep: the console text could not be written: No space left on device\n"},
+      {"a lost console keeps the status of a stopped run",
+       {},
+       "in.txt out 0\n",
+       1,
+       "",
+       {{"in.txt", input}, {"out.par", "\n Input file = in.txt \n\n Total columns = 1"}},
+       "/dev/full",
+       "chansep: the console text could not be written: No space left on device\n"},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.what);
     temp_dir dir;
-    write_file(dir.file("in.txt"), input);
-    const in_process_run r = run_in_process(dir, t.answers, t.plan);
+    write_file(dir.file("in.txt"), t.content);
+    const in_process_run r = run_in_process(dir, t.answers, t.plan, t.console_to);
     EXPECT_EQ(r.status, t.status);
     EXPECT_NE(r.console.find(t.console_part), std::string::npos) << r.console;
+    EXPECT_EQ(r.errors, t.errors);
     const bool complete = t.status == 0;
-    if (t.status != 1) {
+    if (t.status != 1 && t.console_to == nullptr) {
       EXPECT_TRUE(ends_with(
           r.console, complete ? "\n\n Program complete. \n Press any key to exit." : failed_end))
           << r.console;

@@ -47,6 +47,8 @@ bool host_stdout_is_terminal() {
 
 void host_wait_for_key() {}
 
+void host_keep_running_on_closed_output() {}
+
 bool host_open_read(std::string_view name, host_file& file, int& error) {
   state.input_read = 0;
   return real_host_open_read(name, file, error);

@@ -1,5 +1,6 @@
 // Whatever the input file or the answers hold, a run ends by itself with a
 // known status, in bounded memory, and gives the documented reading.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -142,6 +143,45 @@ TEST(hostile_input, answers_that_end_early_at_every_prompt) {
     const run_result r = run_chansep(dir, typed);
     EXPECT_EQ(r.status, kept < 3 ? 1 : 0) << r.console;
     EXPECT_EQ(read_file(dir.file("in.txt")), content);
+  }
+}
+
+// Standard output that takes nothing: a full disk, or a pipe whose reader
+// has gone. The files are still written, the run says so on standard error
+// and does not claim success; a closed pipe does not end it early.
+TEST(hostile_input, a_lost_console_is_reported_and_is_no_success) {
+  for (const bool closed_pipe : {false, true}) {
+    SCOPED_TRACE(closed_pipe ? "closed pipe" : "full disk");
+    temp_dir dir;
+    write_file(dir.file("in.txt"), "1 0 1\n2 1 2\n");
+    write_file(dir.aside("answers"), "in.txt out 1 2 2 0\n");
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    close(pipe_ends[0]);  // nobody will read
+    const pid_t child = fork();
+    if (child == 0) {
+      setsid();
+      const int in = open(dir.aside("answers").c_str(), O_RDONLY);
+      const int out = closed_pipe ? pipe_ends[1] : open("/dev/full", O_WRONLY);
+      const int errors = open(dir.aside("errors").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (in < 0 || out < 0 || errors < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
+          dup2(errors, 2) < 0 || chdir(dir.path().c_str()) != 0) {
+        _exit(126);
+      }
+      signal(SIGPIPE, SIG_DFL);  // as a shell would start it
+      execl(CHANSEP_BINARY, "chansep", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(pipe_ends[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(read_file(dir.aside("errors")),
+              std::string("chansep: the console text could not be written: ") +
+                  (closed_pipe ? "Broken pipe" : "No space left on device") + "\n");
+    EXPECT_EQ(read_file(dir.file("out.1")),
+              "0.0000000e+000 1.0000000e+000\n1.0000000e+000 2.0000000e+000\n");
   }
 }
 

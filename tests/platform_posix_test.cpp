@@ -5,12 +5,14 @@
 #include <pthread.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -41,6 +43,17 @@ void write_all(int fd, const std::string& text) {
   ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
 }
 
+// Waits up to 20 s for the terminal behind `master` to turn raw.
+termios wait_until_raw(int master) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  termios mode{};
+  while (tcgetattr(master, &mode) == 0 && (mode.c_lflag & ECHO) != 0 &&
+         std::chrono::steady_clock::now() < deadline) {
+    usleep(1000);
+  }
+  return mode;
+}
+
 TEST(terminal, prompts_show_before_answers_and_one_key_ends_the_run) {
   temp_dir dir;
   write_file(dir.file("in.txt"), "1 0 1\n2 1 2\n");
@@ -63,12 +76,7 @@ TEST(terminal, prompts_show_before_answers_and_one_key_ends_the_run) {
   write_all(master, "out 1 2 2 0\n");
   EXPECT_TRUE(read_until(master, seen, "Press any key to exit.", 20)) << seen;
   // The message comes just before the terminal turns raw: wait for that.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  termios mode{};
-  while (tcgetattr(master, &mode) == 0 && (mode.c_lflag & ECHO) != 0 &&
-         std::chrono::steady_clock::now() < deadline) {
-    usleep(1000);
-  }
+  const termios mode = wait_until_raw(master);
   EXPECT_EQ(mode.c_lflag & (ECHO | ICANON | ISIG), 0u) << "the key wait is not raw";
   const std::size_t before_key = seen.size();
   write_all(master, "q");                         // one key, no Enter
@@ -84,6 +92,48 @@ TEST(terminal, prompts_show_before_answers_and_one_key_ends_the_run) {
   EXPECT_EQ(read_file(dir.aside("after")), settings_before);
   EXPECT_EQ(read_output(dir.file("out.1")),
             "0.0000000e+000 1.0000000e+000\n1.0000000e+000 2.0000000e+000\n");
+}
+
+// A terminating signal from another process during the key wait: the
+// terminal gets its settings back, then the signal ends the process as it
+// would have.
+TEST(terminal, a_signal_during_the_key_wait_restores_the_terminal) {
+  for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    temp_dir dir;
+    write_file(dir.file("in.txt"), "1 0 1\n");
+    int master = -1;
+    const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit no_core{0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
+      if (chdir(dir.path().c_str()) != 0) _exit(126);
+      alarm(60);
+      execl(CHANSEP_BINARY, "chansep", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    std::string seen;
+    EXPECT_TRUE(read_until(master, seen, "Enter input filename:\r\n", 20)) << seen;
+    termios before{};
+    ASSERT_EQ(tcgetattr(master, &before), 0);
+    write_all(master, "in.txt out 1 2 2 0\n");
+    EXPECT_TRUE(read_until(master, seen, "Press any key to exit.", 20)) << seen;
+    EXPECT_EQ(wait_until_raw(master).c_lflag & ECHO, 0u) << "the key wait is not raw";
+    kill(child, signal_number);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), signal_number);
+    termios after{};
+    ASSERT_EQ(tcgetattr(master, &after), 0);
+    close(master);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(std::memcmp(after.c_cc, before.c_cc, sizeof after.c_cc), 0);
+  }
 }
 
 TEST(terminal, without_a_terminal_the_key_wait_ends_at_once) {

@@ -13,3 +13,4 @@
 #define host_error_text real_host_error_text
 #define host_advise_large_block real_host_advise_large_block
 #define host_out_of_memory_error real_host_out_of_memory_error
+#define host_keep_running_on_closed_output real_host_keep_running_on_closed_output
