@@ -48,13 +48,18 @@ bool ask_input_file() {
   say("\n\n The input file must be an ASCII text file. ");
   say("\n\n Enter input filename:\n");
   std::string name;
-  read_token(name);
+  if (!read_token(name)) {
+    say(" Failed to open file:  \n");
+    say("\n Error:  the answers ended before the input filename \n");
+    return false;
+  }
   if (name.size() > name_capacity) {
     say_error("the input filename is longer than " + render_integer(name_capacity) + " characters");
     return false;
   }
   if (!open_input_file(name)) {
     say(" Failed to open file: " + name + " \n");
+    say("\n Error:  " + input_open_failure_text() + " \n");
     return false;
   }
   say(" File: " + name + " opened. \n");
@@ -170,6 +175,14 @@ bool read_data() {
     say("\n Warning:  the file holds more than " + render_integer(max_data_lines) +
         " data lines; the lines after them were not converted. \n");
   }
+  const int asked = run_settings.total_columns;
+  if (result.line_count > 0 && result.fullest_line_fields < asked) {
+    say("\n Warning:  no data line holds the " + render_integer(asked) +
+        " numbers asked for after its index (the time and " + render_integer(asked - 1) +
+        " channels); the fullest holds " + render_integer(result.fullest_line_fields) +
+        ", so the last " + render_integer(asked - result.fullest_line_fields) +
+        " of them hold repeated or zero values. Fields must be separated by blanks or tabs. \n");
+  }
   if (read_failed) {
     say_error(input_read_failure_text());
     return false;
@@ -213,7 +226,7 @@ int run_stages() {
   // 1. Banner.
   say("\n\n\n chansep, ver 1.1,  September 22, 2004");
   say("\n by the chansep developers");
-  say("\n contact: chansep-dev@example.org");
+  say("\n help: chansep --help and README.md");
   // 2. An empty sample table.
   clear_table();
   // 3. The input file.

@@ -119,6 +119,11 @@ bool open_input_file(std::string_view name) {
   return true;
 }
 
+std::string input_open_failure_text() {
+  return "cannot open file " + std::string(input_file.name.view()) + ": " +
+         host_error_text(input_file.error);
+}
+
 std::string_view input_file_name() {
   return input_file.name.view();
 }
@@ -193,9 +198,18 @@ std::size_t read_fields(const char* c, const char* last, const char* read_end, s
   return i;
 }
 
+// Counts a data line with fewer fields than asked for. Out of line and in
+// the record, so that the reading loop keeps no register for it.
+[[gnu::noinline]] void note_short_line(std::size_t fields) {
+  ++input_file.short_lines;
+  input_file.fullest_short_line = std::max(input_file.fullest_short_line, fields);
+}
+
 }  // namespace
 
 data_read_result read_data_lines(int total_columns) {
+  input_file.short_lines = 0;
+  input_file.fullest_short_line = 0;
   data_read_result result;
   const auto columns = static_cast<std::size_t>(std::clamp(total_columns, 0, max_total_columns));
   std::string_view line;
@@ -214,11 +228,17 @@ data_read_result read_data_lines(int total_columns) {
     }
     c = skip_field(c, last);  // the index
     std::size_t i = read_fields(c, last, input_file.buffer + input_file.end, columns, p);
-    // Fields the line lacks keep the previous line's values, 0 on the first.
-    for (; i < columns; ++i) sample_table[i][p] = p > 0 ? sample_table[i][p - 1] : 0.0f;
+    if (i < columns) {
+      // Fields the line lacks keep the previous line's values, 0 on the
+      // first. Only short lines are counted, so full ones cost nothing more.
+      note_short_line(i);
+      for (; i < columns; ++i) sample_table[i][p] = p > 0 ? sample_table[i][p - 1] : 0.0f;
+    }
     ++p;
   }
   result.line_count = p;
+  result.fullest_line_fields =
+      static_cast<int>(input_file.short_lines < p ? columns : input_file.fullest_short_line);
   input_file.lines_read += p + blank_lines + static_cast<std::int64_t>(result.more_than_limit);
   table_extent.filled_rows = std::max(table_extent.filled_rows, static_cast<int>(columns));
   table_extent.filled_lines = std::max(table_extent.filled_lines, p);

@@ -14,6 +14,10 @@ void clear_table();
 // the name is longer than name_capacity.
 bool open_input_file(std::string_view name);
 
+// "cannot open file nosuch.txt: No such file or directory", after
+// open_input_file failed on a name that fits name_capacity.
+std::string input_open_failure_text();
+
 // The open input file's name.
 std::string_view input_file_name();
 
@@ -36,6 +40,7 @@ std::int32_t read_header_lines(std::int32_t count, void (*echo)(std::int32_t, st
 struct data_read_result {
   std::int32_t line_count = 0;   // data lines stored, at most max_data_lines
   bool more_than_limit = false;  // a further data line was left unread
+  int fullest_line_fields = 0;   // the most numeric fields (after the index) a line supplied
 };
 
 // Reads data lines into rows 0 to total_columns - 1 of the sample table.

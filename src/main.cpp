@@ -1,8 +1,11 @@
-// The entry point: the console prepared, then one run.
+// The entry point: the console prepared, the arguments answered, then one run.
 #include "chansep.h"
 #include "console.h"
+#include "options.h"
 
-int main() {
+int main(int argc, char** argv) {
   setup_console_output();
+  int status = 0;
+  if (answer_arguments(argc, argv, status)) return status;
   return run_conversion();
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -114,7 +115,10 @@ TEST(dialogue, missing_input_file_stops_before_any_file_is_made) {
   temp_dir dir;
   const run_result r = run_chansep(dir, "nope.txt run1 2 2 2 0\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.console, banner_text() + input_prompts + " Failed to open file: nope.txt \n");
+  EXPECT_EQ(r.console,
+            banner_text() + input_prompts +
+                " Failed to open file: nope.txt \n\n Error:  cannot open file nope.txt: " +
+                host_reason("No such file or directory", "File not found") + " \n");
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
@@ -123,7 +127,9 @@ TEST(dialogue, input_that_is_a_directory_does_not_open) {
   std::filesystem::create_directory(dir.file("folder"));
   const run_result r = run_chansep(dir, "folder run1 2 2 2 0\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.console, banner_text() + input_prompts + " Failed to open file: folder \n");
+  EXPECT_EQ(r.console, banner_text() + input_prompts +
+                           " Failed to open file: folder \n\n Error:  cannot open file folder: " +
+                           host_reason("Is a directory", "Access denied") + " \n");
   EXPECT_FALSE(file_exists(dir.file("run1.par")));
 }
 
@@ -136,11 +142,11 @@ TEST(dialogue, names_longer_than_their_fields_are_refused) {
                            "\n\n Error:  the input filename is longer than 259 characters \n");
 
   write_file(dir.file("in.txt"), "1 0 1\n");
-  r = run_chansep(dir, "in.txt " + std::string(24, 'p') + " 2\n");
+  r = run_chansep(dir, "in.txt " + std::string(256, 'p') + " 2\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.console,
             banner_text() + input_prompts + " File: in.txt opened. \n" + prefix_prompt +
-                "\n\n Error:  the output filename prefix is longer than 23 characters \n");
+                "\n\n Error:  the output filename prefix is longer than 255 characters \n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                           std::filesystem::directory_iterator()),
             1);
@@ -166,10 +172,113 @@ TEST(dialogue, end_of_input_keeps_every_later_value) {
   EXPECT_EQ(r.console,
             console_through_columns("in.txt") + "\n\n Error:  minimum column limit=2 \n");
 
-  // Input ends at once: the empty name does not open.
+  // Input ends at once: there is no name to open.
   r = run_chansep(dir, "");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.console, banner_text() + input_prompts + " Failed to open file:  \n");
+  EXPECT_EQ(r.console, banner_text() + input_prompts +
+                           " Failed to open file:  \n\n Error:  the answers ended before the input "
+                           "filename \n");
+}
+
+TEST(command_line, two_options_and_nothing_else) {
+  struct argument_case {
+    std::vector<std::string> arguments;
+    int status;
+    const char* console_start;
+    const char* errors;
+  };
+  const argument_case cases[] = {
+      {{"--version"}, 0, "chansep 1.1\n", ""},
+      {{"--help"}, 0, "chansep 1.1: splits one ASCII recording", ""},
+      {{"shaker.txt"},
+       1,
+       "",
+       "chansep: unknown argument shaker.txt; chansep takes its answers on standard input (see "
+       "chansep --help)\n"},
+      {{"--help", "--version"},
+       1,
+       "",
+       "chansep: unknown argument --help; chansep takes its answers on standard input (see "
+       "chansep --help)\n"},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.arguments[0]);
+    temp_dir dir;
+    write_file(dir.file("in.txt"), "1 0 1\n");
+    const run_result r = run_chansep(dir, "in.txt out 1 2 2 0\n", t.arguments);
+    EXPECT_EQ(r.status, t.status);
+    EXPECT_EQ(r.console.substr(0, std::string(t.console_start).size()), t.console_start);
+    if (t.arguments.size() == 1 && t.arguments[0] == "--version") {
+      EXPECT_EQ(r.console, t.console_start);
+    }
+    if (t.arguments.size() == 1 && t.arguments[0] == "--help") {
+      for (const char* part : {"printf 'shaker.txt shaker 3 1 1 1 10 10 100 1 2\\n' | chansep",
+                               "README", "Exit status: 0", "the number of header lines"}) {
+        EXPECT_NE(r.console.find(part), std::string::npos) << part;
+      }
+    }
+    if (!crlf_text()) {
+      EXPECT_EQ(r.errors, t.errors);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);  // no dialogue ran: nothing but the input
+  }
+}
+
+// The prefix may name folders, up to 255 characters in all.
+TEST(dialogue, prefixes_with_folders) {
+  temp_dir dir;
+  write_file(dir.file("in.txt"), "1 0 1\n");
+  std::filesystem::create_directories(dir.file("results/2026-11-30"));
+  std::string deep;
+  for (int level = 0; level < 4; ++level)
+    deep += std::string(60, static_cast<char>('a' + level)) + "/";
+  std::filesystem::create_directories(dir.file(deep));
+  const std::string longest = deep + std::string(255 - deep.size(), 'z');
+  for (const std::string& prefix : {std::string("results/2026-11-30/drop12"), longest}) {
+    SCOPED_TRACE(prefix.size());
+    const run_result r = run_chansep(dir, "in.txt " + prefix + " 1 2 2 0\n");
+    EXPECT_EQ(r.status, 0) << r.console;
+    EXPECT_EQ(read_output(dir.file(prefix + ".1")), "0.0000000e+000 1.0000000e+000\n");
+    EXPECT_TRUE(file_exists(dir.file(prefix + ".par")));
+  }
+}
+
+// When no data line holds every column asked for, for instance in a
+// comma-separated file, the run says so and goes on as before.
+TEST(dialogue, a_warning_when_no_line_holds_the_columns_asked_for) {
+  struct column_case {
+    const char* what;
+    const char* content;
+    const char* columns;
+    const char* warning;  // nullptr: none
+  };
+  const column_case cases[] = {
+      {"comma-separated", "1,0.000000,-1.46e-03,2.5e-01\n2,0.001000,-1.40e-03,2.4e-01\n", "2",
+       "\n n=2 lines read.\n\n Warning:  no data line holds the 3 numbers asked for after its "
+       "index (the time and 2 channels); the fullest holds 0, so the last 3 of them hold repeated "
+       "or zero values. Fields must be separated by blanks or tabs. \n"},
+      {"one channel fewer than asked", "1 0 1 2\n2 1 3\n", "3",
+       "\n Warning:  no data line holds the 4 numbers asked for after its index (the time and 3 "
+       "channels); the fullest holds 3, so the last 1 of them hold repeated or zero values."},
+      {"short lines beside a full one", "1 0 1 2\n2 1\n3 2 5\n", "2", nullptr},
+      {"every line full", "1 0 1 2\n2 1 3 4\n", "2", nullptr},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.what);
+    temp_dir dir;
+    write_file(dir.file("in.txt"), t.content);
+    const run_result r = run_chansep(dir, std::string("in.txt out ") + t.columns + " 2 2 0\n");
+    EXPECT_EQ(r.status, 0);
+    if (t.warning != nullptr) {
+      EXPECT_NE(r.console.find(t.warning), std::string::npos) << r.console;
+    } else {
+      EXPECT_EQ(r.console.find("Warning"), std::string::npos) << r.console;
+    }
+    EXPECT_EQ(read_output(dir.file("out.par")).find("Warning"), std::string::npos);
+    EXPECT_TRUE(ends_with(r.console, final_message));
+  }
 }
 
 TEST(dialogue, more_data_lines_than_the_limit) {

@@ -81,25 +81,38 @@ std::string fixture(const std::string& name) {
   return read_file(std::string(CHANSEP_TEST_DATA) + "/" + name);
 }
 
-run_result run_chansep(const temp_dir& dir, const std::string& answers) {
+run_result run_chansep(const temp_dir& dir, const std::string& answers,
+                       const std::vector<std::string>& arguments) {
   const std::string answers_path = dir.aside("answers");
   const std::string console_path = dir.aside("console");
+  const std::string errors_path = dir.aside("errors");
   write_file(answers_path, answers);
+  // The command line: the program, through the runner when there is one.
+  const char* const runner = std::getenv("CHANSEP_RUNNER");
+  const char* const program = std::getenv("CHANSEP_UNDER_TEST");
+  std::vector<std::string> words;
+  if (runner != nullptr && program != nullptr) {
+    words = {runner, program};
+  } else {
+    words = {CHANSEP_BINARY};
+  }
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
   const pid_t child = fork();
   if (child == 0) {
     setsid();  // no controlling terminal: the key wait ends at once
     const int in = open(answers_path.c_str(), O_RDONLY);
     const int out = open(console_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0) _exit(126);
+    const int errors = open(errors_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || errors < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
+        dup2(errors, 2) < 0) {
+      _exit(126);
+    }
     if (chdir(dir.path().c_str()) != 0) _exit(126);
     alarm(120);
-    const char* const runner = std::getenv("CHANSEP_RUNNER");
-    const char* const program = std::getenv("CHANSEP_UNDER_TEST");
-    if (runner != nullptr && program != nullptr) {
-      execl(runner, runner, program, static_cast<char*>(nullptr));
-    } else {
-      execl(CHANSEP_BINARY, "chansep", static_cast<char*>(nullptr));
-    }
+    execv(argv[0], argv.data());
     _exit(127);
   }
   int status = 0;
@@ -109,11 +122,13 @@ run_result run_chansep(const temp_dir& dir, const std::string& answers) {
   r.peak_kib = usage.ru_maxrss;
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   r.console = read_output(console_path);
+  // Standard error is only compared on POSIX hosts, where it has LF ends.
+  r.errors = read_file(errors_path);
   return r;
 }
 
 std::string banner_text() {
   return "\n\n\n chansep, ver 1.1,  September 22, 2004"
          "\n by the chansep developers"
-         "\n contact: chansep-dev@example.org";
+         "\n help: chansep --help and README.md";
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // A fresh folder, removed with everything in it when the object goes.
 class temp_dir {
@@ -47,15 +48,16 @@ std::string fixture(const std::string& name);
 struct run_result {
   int status = -1;      // exit status, or 128 + signal
   std::string console;  // everything written to standard output
+  std::string errors;   // everything written to standard error
   long peak_kib = 0;    // the run's peak resident memory
 };
 
-// Runs chansep in `dir` with `answers` on standard input, standard output
-// to a file and no controlling terminal. A run is killed after 120 s. The
-// program is the one built beside the tests, or CHANSEP_UNDER_TEST run
-// through CHANSEP_RUNNER when those are set (for instance chansep.exe and
-// wine64).
-run_result run_chansep(const temp_dir& dir, const std::string& answers);
+// Runs chansep in `dir` with `arguments` and `answers` on standard input,
+// standard output and standard error to files and no controlling terminal. A run is killed after
+// 120 s. The program is the one built beside the tests, or CHANSEP_UNDER_TEST run through
+// CHANSEP_RUNNER when those are set (for instance chansep.exe and wine64).
+run_result run_chansep(const temp_dir& dir, const std::string& answers,
+                       const std::vector<std::string>& arguments = {});
 
 // The console text up to the end of the dialogue's input-file prompts.
 std::string banner_text();
