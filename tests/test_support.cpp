@@ -98,6 +98,7 @@ run_result run_chansep(const temp_dir& dir, const std::string& answers,
   }
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   const pid_t child = fork();
