@@ -1,5 +1,6 @@
 // The 17-digit half-up decimal form of a double: a fast tier of 64- and
-// 128-bit products for almost every value, and the exact big-integer path.
+// 128-bit products for magnitudes from about 1e-27 to 1e18, and the exact
+// big-integer path for the rest.
 #include "decimal17.h"
 
 #include <algorithm>
@@ -50,20 +51,6 @@ constexpr auto pow5_wide = [] {
   return t;
 }();
 
-// 10^k for k = 0..38, for the one tier that divides.
-constexpr auto pow10_u128 = powers_of<unsigned __int128, 39>(10);
-
-// scaled_floor for values from 10^18 up, by a 128-bit division. Out of line:
-// the call it needs would cost every other value its register saves.
-[[gnu::noinline]] bool scaled_floor_large(std::uint64_t m, int e, int k, std::uint64_t& result) {
-  if (e < 0 || e > 74 || -k > 38) return false;
-  const auto value = static_cast<unsigned __int128>(m) << e;
-  const unsigned __int128 quotient = value / pow10_u128[static_cast<std::size_t>(-k)];
-  if ((quotient >> 64) != 0) return false;
-  result = static_cast<std::uint64_t>(quotient);
-  return true;
-}
-
 // floor(m * 2^e * 10^k) for m < 2^53, when that fits in 64 bits and the fast
 // arithmetic covers it; false otherwise.
 inline bool scaled_floor(std::uint64_t m, int e, int k, std::uint64_t& result) {
@@ -101,7 +88,8 @@ inline bool scaled_floor(std::uint64_t m, int e, int k, std::uint64_t& result) {
     }
     return true;
   }
-  return k < 0 && scaled_floor_large(m, e, k, result);
+  // Values from about 1e18 up (k < 0) take the exact path.
+  return false;
 }
 
 // An unsigned integer in base 10^9, least significant limb first, big enough

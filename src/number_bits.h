@@ -68,9 +68,10 @@ constexpr std::array<T, count> powers_of(T base) {
 inline constexpr auto pow10_u64 = powers_of<std::uint64_t, 20>(10);
 inline constexpr auto pow5_u64 = powers_of<std::uint64_t, 28>(5);
 
-// The 64 x 64 -> 128-bit product: every use of 128-bit integers in the
-// number code goes through these two, apart from the table generators and
-// the exact tier of decimal17.cpp.
+// The 64 x 64 -> 128-bit product, the one place the number code needs
+// more than 64 bits. It has two bodies with the same results, chosen by the
+// build: the compiler's 128-bit integer where there is one, 32-bit halves
+// elsewhere (or when CHANSEP_PORTABLE_WIDE_PRODUCT asks for them).
 
 // A 128-bit value as two halves.
 struct wide_product_halves {
@@ -78,20 +79,10 @@ struct wide_product_halves {
   std::uint64_t low;
 };
 
-// The 128-bit product a * b.
-constexpr wide_product_halves wide_product(std::uint64_t a, std::uint64_t b) {
-  const auto p = static_cast<unsigned __int128>(a) * b;
-  return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
-}
-
-// The high half of a * b + addend (which never exceeds 128 bits): the
-// rounded high half when the addend rounds the low half. One add with carry
-// where taking both halves apart would cost a trip through memory in a hot
-// loop (GCC 12).
-constexpr std::uint64_t wide_product_high_plus(std::uint64_t a, std::uint64_t b,
-                                               std::uint64_t addend) {
-  return static_cast<std::uint64_t>((static_cast<unsigned __int128>(a) * b + addend) >> 64);
-}
+// Declares and defines constexpr wide_product(a, b), the 128-bit product a * b,
+// and wide_product_high_plus(a, b, addend), the high half of a * b + addend
+// (which never exceeds 128 bits).
+#include CHANSEP_WIDE_PRODUCT_HEADER
 
 // The low 64 bits of `p` >> shift, for shift in [1, 127].
 constexpr std::uint64_t shift_right(const wide_product_halves& p, int shift) {

@@ -122,20 +122,33 @@ struct scale_row {
   exponent_text exponent_texts[2];  // the texts of lower_exponent and lower_exponent + 1
   int lower_exponent;
 };
+// The least significand m (capped at 2^53) with m * 2^e >= 10^d, for
+// -80 <= e <= -27 and -8 <= d <= 8: where magnitudes of binary exponent e
+// reach decimal exponent d. Only 64-bit arithmetic: 2^-e / 10^-d is taken
+// by long division in two 32-bit steps.
+constexpr std::uint64_t first_significand_reaching(int d, int e) {
+  constexpr std::uint64_t cap = std::uint64_t{1} << 53;
+  const int s = -e;
+  if (d >= 0) {
+    const std::uint64_t power = pow10_u64[static_cast<std::size_t>(d)];
+    return s > 53 || power > (cap >> s) ? cap : power << s;
+  }
+  const std::uint64_t divisor = pow10_u64[static_cast<std::size_t>(-d)];
+  const std::uint64_t top = std::uint64_t{1} << (s - 32);
+  const std::uint64_t low_part = (top % divisor) << 32;
+  const std::uint64_t quotient = (top / divisor << 32) + low_part / divisor;
+  const std::uint64_t rounded_up = quotient + static_cast<std::uint64_t>(low_part % divisor != 0);
+  return rounded_up < cap ? rounded_up : cap;
+}
+
 inline constexpr int scale_rows_first_exponent = double_exponent_bias - 28;
 inline constexpr auto scale_rows = [] {
-  using u128 = unsigned __int128;
   std::array<scale_row, 54> t{};
   for (std::size_t i = 0; i < t.size(); ++i) {
     const int biased = scale_rows_first_exponent + static_cast<int>(i);
     const int e = binary_exponent_of(biased);
     const int low = floor_log10_pow2(biased - double_exponent_bias);
-    // ceil(10^(low + 1) / 2^e), the least m with m * 2^e >= 10^(low + 1).
-    u128 power = 1;
-    for (int j = 0; j < (low + 1 < 0 ? -(low + 1) : low + 1); ++j) power *= 10;
-    const u128 ten = low + 1 >= 0 ? power << -e : ((u128{1} << -e) + power - 1) / power;
-    t[i].first_of_upper_decade =
-        static_cast<std::uint64_t>(ten > (u128{1} << 53) ? u128{1} << 53 : ten);
+    t[i].first_of_upper_decade = first_significand_reaching(low + 1, e);
     for (int step = 0; step < 2; ++step) {
       const int k = 7 - low - step;
       const int fraction_bits = -e - k;

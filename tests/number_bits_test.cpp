@@ -6,9 +6,16 @@
 
 #include <charconv>
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "number_parse.h"
+
+// The portable body beside the one this build uses, to hold them to the same
+// results.
+namespace halves {
+#include "wide_product_halves.h"
+}  // namespace halves
 
 namespace {
 
@@ -51,6 +58,18 @@ TEST(wide_product, halves_and_shifts) {
     EXPECT_EQ(p.low, t.low);
     EXPECT_EQ(wide_product_high_plus(t.a, t.b, 0), t.high);
     EXPECT_EQ(wide_product_high_plus(t.a, t.b, 0 - t.low), t.high + (t.low != 0 ? 1 : 0));
+  }
+  std::mt19937_64 rng(5);
+  for (int i = 0; i < 1000000; ++i) {
+    const std::uint64_t a = rng() >> (rng() % 64);
+    const std::uint64_t b = rng() >> (rng() % 64);
+    const std::uint64_t addend = rng();
+    const wide_product_halves p = wide_product(a, b);
+    const wide_product_halves q = halves::wide_product(a, b);
+    ASSERT_EQ(p.high, q.high) << a << " * " << b;
+    ASSERT_EQ(p.low, q.low) << a << " * " << b;
+    ASSERT_EQ(wide_product_high_plus(a, b, addend), halves::wide_product_high_plus(a, b, addend))
+        << a << " * " << b << " + " << addend;
   }
   const wide_product_halves v{0x0123456789ABCDEFu, 0xFEDCBA9876543210u};
   EXPECT_EQ(shift_right(v, 4), 0xFFEDCBA987654321u);
