@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Unpacks the release archives, runs the example from each (the Windows exes
+# under Wine) and compares every output with the native run's, CR LF line
+# ends taken as LF.
+#
+#   tests/package_check.sh LINUX_TGZ WIN64_ZIP WIN32_ZIP
+set -euo pipefail
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+answers='shaker.txt shaker 3 1 1 1 10 10 100 1 2'
+outputs=(shaker.1 shaker.2 shaker.3 shaker.par console.txt)
+export WINEDEBUG=-all
+
+unpack() {  # archive folder
+  local archive
+  archive=$(realpath "$1")
+  mkdir -p "$2"
+  (cd "$2" && cmake -E tar xf "$archive")
+}
+
+unpack "$1" "$work/linux"
+native=$(echo "$work"/linux/chansep-*/share/doc/chansep/examples)
+(cd "$native" && printf '%s\n' "$answers" | setsid -w ../../../../bin/chansep > console.txt)
+
+status=0
+for pair in "$2 /usr/lib/wine/wine64" "$3 /usr/lib/wine/wine"; do
+  set -- $pair
+  archive=$1 wine=$2
+  name=$(basename "$archive" .zip)
+  unpack "$archive" "$work/$name"
+  example="$work/$name/$name/examples"
+  if [ "$(basename "$wine")" = wine ]; then
+    export WINEARCH=win32 WINEPREFIX=${WINEPREFIX32:-$HOME/.wine-win32}
+  else
+    unset WINEARCH WINEPREFIX
+  fi
+  (cd "$example" && printf '%s\n' "$answers" | setsid -w "$wine" ../chansep.exe > console.txt)
+  same=1
+  for f in "${outputs[@]}"; do
+    if ! sed 's/\r$//' "$example/$f" | cmp -s - "$native/$f"; then
+      echo "$name: $f differs from the native run's"
+      same=0
+      status=1
+    fi
+  done
+  [ $same = 0 ] || echo "$name: the example's outputs match the native run's"
+done
+exit $status
