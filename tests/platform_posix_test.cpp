@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -134,6 +135,49 @@ TEST(terminal, a_signal_during_the_key_wait_restores_the_terminal) {
     EXPECT_EQ(after.c_lflag, before.c_lflag);
     EXPECT_EQ(std::memcmp(after.c_cc, before.c_cc, sizeof after.c_cc), 0);
   }
+}
+
+// The Windows build's key wait, where it runs under Wine (CHANSEP_RUNNER):
+// the answers typed on a pseudo-terminal, which Wine makes a console, then
+// one key ends the run.
+TEST(terminal, the_windows_key_wait_ends_with_one_key) {
+  const char* const runner = std::getenv("CHANSEP_RUNNER");
+  const char* const program = std::getenv("CHANSEP_UNDER_TEST");
+  if (runner == nullptr || program == nullptr) {
+    GTEST_SKIP() << "for the Windows build under Wine only";
+  }
+  temp_dir dir;
+  write_file(dir.file("in.txt"), "1 0 1\n2 1 2\n");
+  int master = -1;
+  const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (chdir(dir.path().c_str()) != 0) _exit(126);
+    alarm(120);
+    execl(runner, runner, program, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string seen;
+  EXPECT_TRUE(read_until(master, seen, "Enter input filename:", 60)) << seen;
+  // One line at a time, as a user types: typed ahead, Wine's console hands
+  // the program only the first line. Its echo of the program's output can
+  // lag behind, so the second line follows after a pause, not a prompt.
+  write_all(master, "in.txt\r");
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  write_all(master, "out 1 2 2 0\r");
+  EXPECT_TRUE(read_until(master, seen, "Press any key to exit.", 60)) << seen;
+  // Still waiting a while later: only a key ends it.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << "the run did not wait for a key";
+  write_all(master, "q");
+  read_until(master, seen, "never printed", 20);  // until the child closes the terminal
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(master);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(read_output(dir.file("out.1")),
+            "0.0000000e+000 1.0000000e+000\n1.0000000e+000 2.0000000e+000\n");
 }
 
 TEST(terminal, without_a_terminal_the_key_wait_ends_at_once) {

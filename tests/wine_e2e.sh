@@ -24,4 +24,7 @@ for t in chansep_test channel_files_test parameter_file_test hostile_input_test;
   echo "== $t under Wine"
   "$build/tests/$t" --gtest_brief=1 </dev/null || status=1
 done
+echo "== the Windows key wait on a pseudo-terminal under Wine"
+"$build/tests/platform_posix_test" --gtest_brief=1 \
+  --gtest_filter=terminal.the_windows_key_wait_ends_with_one_key </dev/null || status=1
 exit $status
