@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform.h"
 #include "test_support.h"
@@ -40,6 +41,24 @@ bool read_until(int master, std::string& seen, const std::string& wanted, int se
   return true;
 }
 
+// Starts `command` in `dir` on a new pseudo-terminal, whose master side is
+// put in `master`; it is ended after 120 s and dumps no core. Returns the
+// child's process id, or -1.
+pid_t start_on_terminal(const temp_dir& dir, int& master, std::vector<std::string> command) {
+  std::vector<char*> argv;
+  argv.reserve(command.size() + 1);
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  if (child != 0) return child;
+  const rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  if (chdir(dir.path().c_str()) != 0) _exit(126);
+  alarm(120);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
 void write_all(int fd, const std::string& text) {
   ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
 }
@@ -58,17 +77,11 @@ termios wait_until_raw(int master) {
 TEST(terminal, prompts_show_before_answers_and_one_key_ends_the_run) {
   temp_dir dir;
   write_file(dir.file("in.txt"), "1 0 1\n2 1 2\n");
+  const std::string script = "stty -g > ../before; '" + std::string(CHANSEP_BINARY) +
+                             "'; s=$?; stty -g > ../after; exit $s";
   int master = -1;
-  const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  const pid_t child = start_on_terminal(dir, master, {"/bin/sh", "-c", script});
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (chdir(dir.path().c_str()) != 0) _exit(126);
-    alarm(60);
-    const std::string script = "stty -g > ../before; '" + std::string(CHANSEP_BINARY) +
-                               "'; s=$?; stty -g > ../after; exit $s";
-    execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
   std::string seen;
   // Nothing has been typed yet: the prompt must already be on the terminal.
   EXPECT_TRUE(read_until(master, seen, "Enter input filename:\r\n", 20)) << seen;
@@ -104,16 +117,8 @@ TEST(terminal, a_signal_during_the_key_wait_restores_the_terminal) {
     temp_dir dir;
     write_file(dir.file("in.txt"), "1 0 1\n");
     int master = -1;
-    const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+    const pid_t child = start_on_terminal(dir, master, {CHANSEP_BINARY});
     ASSERT_GE(child, 0);
-    if (child == 0) {
-      const rlimit no_core{0, 0};
-      setrlimit(RLIMIT_CORE, &no_core);
-      if (chdir(dir.path().c_str()) != 0) _exit(126);
-      alarm(60);
-      execl(CHANSEP_BINARY, "chansep", static_cast<char*>(nullptr));
-      _exit(127);
-    }
     std::string seen;
     EXPECT_TRUE(read_until(master, seen, "Enter input filename:\r\n", 20)) << seen;
     termios before{};
@@ -149,14 +154,8 @@ TEST(terminal, the_windows_key_wait_ends_with_one_key) {
   temp_dir dir;
   write_file(dir.file("in.txt"), "1 0 1\n2 1 2\n");
   int master = -1;
-  const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  const pid_t child = start_on_terminal(dir, master, {runner, program});
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (chdir(dir.path().c_str()) != 0) _exit(126);
-    alarm(120);
-    execl(runner, runner, program, static_cast<char*>(nullptr));
-    _exit(127);
-  }
   std::string seen;
   EXPECT_TRUE(read_until(master, seen, "Enter input filename:", 60)) << seen;
   // One line at a time, as a user types: typed ahead, Wine's console hands
