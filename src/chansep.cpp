@@ -43,25 +43,25 @@ std::int32_t ask_int(std::string_view prompt, std::int32_t value) {
   return value;
 }
 
+// The input file did not open: the dialogue's line, then why.
+bool input_not_opened(const std::string& name, const std::string& reason) {
+  say(" Failed to open file: " + name + " \n");
+  say("\n Error:  " + reason + " \n");
+  return false;
+}
+
 // Stage 3: the input file's name, and the file opened.
 bool ask_input_file() {
   say("\n\n The input file must be an ASCII text file. ");
   say("\n\n Enter input filename:\n");
   std::string name;
-  if (!read_token(name)) {
-    say(" Failed to open file:  \n");
-    say("\n Error:  the answers ended before the input filename \n");
-    return false;
-  }
+  if (!read_token(name))
+    return input_not_opened(name, "the answers ended before the input filename");
   if (name.size() > name_capacity) {
     say_error("the input filename is longer than " + render_integer(name_capacity) + " characters");
     return false;
   }
-  if (!open_input_file(name)) {
-    say(" Failed to open file: " + name + " \n");
-    say("\n Error:  " + input_open_failure_text() + " \n");
-    return false;
-  }
+  if (!open_input_file(name)) return input_not_opened(name, input_open_failure_text());
   say(" File: " + name + " opened. \n");
   return true;
 }
