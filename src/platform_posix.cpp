@@ -3,14 +3,30 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
+
+// Writing behind goes through Linux's io_uring, by its system calls. A build
+// for tests and benchmarks may turn it off (CHANSEP_WRITE_QUEUE=0); a host
+// without the kernel's header has none.
+#ifndef CHANSEP_WRITE_QUEUE
+#define CHANSEP_WRITE_QUEUE 1
+#endif
+#if CHANSEP_WRITE_QUEUE && __has_include(<linux/io_uring.h>) && defined(__NR_io_uring_setup)
+#include <linux/io_uring.h>
+#define CHANSEP_HAS_IO_URING 1
+#else
+#define CHANSEP_HAS_IO_URING 0
+#endif
 
 #include "platform.h"
 
@@ -164,6 +180,199 @@ bool host_write_text(host_file file, const char* data, std::size_t size, int& er
     }
     data += put;
     size -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+#if CHANSEP_HAS_IO_URING
+
+namespace {
+
+// The queue: one io_uring whose submission and completion rings are shared
+// with the kernel. Only this thread submits and reaps, and without a kernel
+// polling thread the kernel reads the submission ring only inside
+// io_uring_enter.
+struct write_queue {
+  bool tried = false;
+  bool started = false;
+  int ring = -1;
+  unsigned* sq_tail = nullptr;
+  unsigned sq_mask = 0;
+  unsigned* sq_array = nullptr;
+  io_uring_sqe* sqes = nullptr;
+  unsigned* cq_head = nullptr;
+  unsigned* cq_tail = nullptr;
+  unsigned cq_mask = 0;
+  io_uring_cqe* cqes = nullptr;
+};
+
+write_queue queue;
+
+long enter_ring(unsigned to_submit, unsigned min_complete, unsigned flags) {
+  return syscall(__NR_io_uring_enter, queue.ring, to_submit, min_complete, flags, nullptr, 0);
+}
+
+template <class T>
+T* at_offset(void* base, unsigned offset) {
+  return reinterpret_cast<T*>(static_cast<char*>(base) + offset);
+}
+
+void* map_ring_part(std::size_t size, long long part) {
+  return mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, queue.ring, part);
+}
+
+// Maps the rings and the submission entries. A failure leaves what was
+// mapped: it happens at most once a process.
+bool map_rings(const io_uring_params& p) {
+  const std::size_t sq_bytes = p.sq_off.array + p.sq_entries * sizeof(unsigned);
+  const std::size_t cq_bytes = p.cq_off.cqes + p.cq_entries * sizeof(io_uring_cqe);
+  const bool one_map = (p.features & IORING_FEAT_SINGLE_MMAP) != 0;
+  void* const sq = map_ring_part(one_map ? std::max(sq_bytes, cq_bytes) : sq_bytes,
+                                 IORING_OFF_SQ_RING);
+  if (sq == MAP_FAILED) return false;
+  void* const cq = one_map ? sq : map_ring_part(cq_bytes, IORING_OFF_CQ_RING);
+  if (cq == MAP_FAILED) return false;
+  void* const sqes = map_ring_part(p.sq_entries * sizeof(io_uring_sqe), IORING_OFF_SQES);
+  if (sqes == MAP_FAILED) return false;
+  queue.sq_tail = at_offset<unsigned>(sq, p.sq_off.tail);
+  queue.sq_mask = *at_offset<unsigned>(sq, p.sq_off.ring_mask);
+  queue.sq_array = at_offset<unsigned>(sq, p.sq_off.array);
+  queue.sqes = static_cast<io_uring_sqe*>(sqes);
+  queue.cq_head = at_offset<unsigned>(cq, p.cq_off.head);
+  queue.cq_tail = at_offset<unsigned>(cq, p.cq_off.tail);
+  queue.cq_mask = *at_offset<unsigned>(cq, p.cq_off.ring_mask);
+  queue.cqes = at_offset<io_uring_cqe>(cq, p.cq_off.cqes);
+  return true;
+}
+
+// True when the kernel knows the write operation (5.6 and later).
+bool kernel_can_write() {
+  constexpr unsigned ops = 256;
+  alignas(io_uring_probe) unsigned char space[sizeof(io_uring_probe) + ops * sizeof(io_uring_probe_op)] = {};
+  auto* const probe = reinterpret_cast<io_uring_probe*>(space);
+  if (syscall(__NR_io_uring_register, queue.ring, IORING_REGISTER_PROBE, probe, ops) < 0) {
+    return false;
+  }
+  return probe->last_op >= IORING_OP_WRITE &&
+         (probe->ops[IORING_OP_WRITE].flags & IO_URING_OP_SUPPORTED) != 0;
+}
+
+// Puts one entry on the submission ring and has the kernel take it. When the
+// kernel takes nothing, the entry is taken back off the ring.
+bool submit(const io_uring_sqe& entry, int& error) {
+  const unsigned tail = *queue.sq_tail;  // only this thread moves the tail
+  const unsigned index = tail & queue.sq_mask;
+  queue.sqes[index] = entry;
+  queue.sq_array[index] = index;
+  __atomic_store_n(queue.sq_tail, tail + 1, __ATOMIC_RELEASE);
+  for (;;) {
+    const long taken = enter_ring(1, 0, 0);
+    if (taken == 1) return true;
+    if (taken < 0 && errno == EINTR) continue;
+    error = taken < 0 ? errno : EAGAIN;
+    __atomic_store_n(queue.sq_tail, tail, __ATOMIC_RELEASE);
+    return false;
+  }
+}
+
+// Takes the next completion off the ring, waiting for one.
+bool next_completion(io_uring_cqe& completion, int& error) {
+  for (;;) {
+    const unsigned head = *queue.cq_head;
+    if (head != __atomic_load_n(queue.cq_tail, __ATOMIC_ACQUIRE)) {
+      completion = queue.cqes[head & queue.cq_mask];
+      __atomic_store_n(queue.cq_head, head + 1, __ATOMIC_RELEASE);
+      return true;
+    }
+    if (enter_ring(0, 1, IORING_ENTER_GETEVENTS) < 0 && errno != EINTR) {
+      error = errno;
+      return false;
+    }
+  }
+}
+
+// A no-op through the whole queue: a kernel or a filter that lets the ring
+// be made may still refuse to enter it.
+bool queue_answers() {
+  io_uring_sqe nop{};
+  nop.opcode = IORING_OP_NOP;
+  int error = 0;
+  io_uring_cqe done{};
+  return submit(nop, error) && next_completion(done, error) && done.res == 0;
+}
+
+bool start_queue(unsigned depth) {
+  io_uring_params p{};
+  const long ring = syscall(__NR_io_uring_setup, depth, &p);
+  if (ring < 0) return false;
+  queue.ring = static_cast<int>(ring);
+  if (map_rings(p) && kernel_can_write() && queue_answers()) return true;
+  close(queue.ring);
+  queue.ring = -1;
+  return false;
+}
+
+}  // namespace
+
+bool host_start_write_queue(unsigned depth) {
+  if (!queue.tried) {
+    queue.tried = true;
+    queue.started = start_queue(depth);
+  }
+  return queue.started;
+}
+
+bool host_queue_write(host_file file, const char* data, std::size_t size, std::uint64_t offset,
+                      unsigned tag, int& error) {
+  io_uring_sqe write{};
+  write.opcode = IORING_OP_WRITE;
+  // Straight to the kernel's workers: tried at once, a buffered write would
+  // copy into the page cache on this thread, and nothing would overlap.
+  write.flags = IOSQE_ASYNC;
+  write.fd = fd_of(file);
+  write.addr = reinterpret_cast<std::uintptr_t>(data);
+  write.len = static_cast<unsigned>(size);
+  write.off = offset;
+  write.user_data = tag;
+  return submit(write, error);
+}
+
+bool host_next_write_result(host_write_result& result, int& error) {
+  io_uring_cqe done{};
+  if (!next_completion(done, error)) return false;
+  result.tag = static_cast<unsigned>(done.user_data);
+  result.written = done.res;
+  result.error = 0;
+  if (done.res == -EINTR) result.written = 0;  // interrupted before a byte: write the rest again
+  if (done.res < 0 && done.res != -EINTR) {
+    result.written = -1;
+    result.error = -done.res;
+  }
+  return true;
+}
+
+#else
+
+bool host_start_write_queue(unsigned) {
+  return false;
+}
+
+bool host_queue_write(host_file, const char*, std::size_t, std::uint64_t, unsigned, int& error) {
+  error = ENOSYS;
+  return false;
+}
+
+bool host_next_write_result(host_write_result&, int& error) {
+  error = ENOSYS;
+  return false;
+}
+
+#endif
+
+bool host_cut_file(host_file file, std::uint64_t size, int& error) {
+  if (ftruncate(fd_of(file), static_cast<off_t>(size)) != 0) {
+    error = errno;
+    return false;
   }
   return true;
 }

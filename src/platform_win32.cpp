@@ -162,6 +162,34 @@ bool host_write_text(host_file file, const char* data, std::size_t size, int& er
   return write_all(handle_of(file), translated, used, error);
 }
 
+// Windows text needs CR LF line ends, so files are written with
+// host_write_text. (Overlapped writes would not help here anyway: Windows
+// completes a write that extends a file synchronously.)
+bool host_start_write_queue(unsigned) {
+  return false;
+}
+
+bool host_queue_write(host_file, const char*, std::size_t, std::uint64_t, unsigned, int& error) {
+  error = ERROR_NOT_SUPPORTED;
+  return false;
+}
+
+bool host_next_write_result(host_write_result&, int& error) {
+  error = ERROR_NOT_SUPPORTED;
+  return false;
+}
+
+bool host_cut_file(host_file file, std::uint64_t size, int& error) {
+  LARGE_INTEGER end{};
+  end.QuadPart = static_cast<LONGLONG>(size);
+  if (!SetFilePointerEx(handle_of(file), end, nullptr, FILE_BEGIN) ||
+      !SetEndOfFile(handle_of(file))) {
+    error = last_error();
+    return false;
+  }
+  return true;
+}
+
 bool host_close(host_file file, int& error) {
   if (!CloseHandle(handle_of(file))) {
     error = last_error();

@@ -27,7 +27,8 @@ console_record console_output;
 namespace {
 
 char parameter_buffer[1 << 16];
-char channel_buffer[1 << 20];
+char channel_blocks[ring_blocks][1 << 20];
+output_ring channel_ring;
 
 output_file writing_through(char* buffer, std::size_t capacity) {
   output_file f;
@@ -39,7 +40,12 @@ output_file writing_through(char* buffer, std::size_t capacity) {
 }  // namespace
 
 output_file parameter_file = writing_through(parameter_buffer, sizeof parameter_buffer);
-output_file channel_file = writing_through(channel_buffer, sizeof channel_buffer);
+output_file channel_file = [] {
+  output_file f = writing_through(channel_blocks[0], sizeof channel_blocks[0]);
+  for (unsigned b = 0; b < ring_blocks; ++b) channel_ring.blocks[b] = channel_blocks[b];
+  f.ring = &channel_ring;
+  return f;
+}();
 
 void reset_run_state() {
   run_settings = {};

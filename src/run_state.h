@@ -109,10 +109,9 @@ struct input_file_record {
   bool failed = false;         // a read error ended reading
   bool line_too_long = false;  // a line longer than max_line_bytes ended reading
   int error = 0;               // the host's error code of a failed open or read
-  std::int64_t lines_read = 0;
+  std::int64_t lines_read = 0;   // header and data lines read, blank ones included
   std::int32_t short_lines = 0;  // data lines with fewer fields than asked for
-  std::size_t fullest_short_line =
-      0;  // the most fields one of those had  // header and data lines read, blank ones included
+  std::size_t fullest_short_line = 0;  // the most fields one of those had
 };
 
 extern input_file_record input_file;
@@ -121,7 +120,8 @@ extern input_file_record input_file;
 // Owner: the parameter file.
 extern output_file parameter_file;
 
-// The channel file being written; one is open at a time. Owner: the channel
+// The channel file being written; one is open at a time, written behind
+// through a ring of four 1 MiB blocks where the host can. Owner: the channel
 // files.
 extern output_file channel_file;
 

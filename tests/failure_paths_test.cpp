@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -22,6 +23,7 @@ struct in_process_run {
   int status = -1;
   std::string console;
   std::string errors;  // what went to standard error
+  bool written_behind = false;  // a write went through the host's write queue
 };
 
 // Runs run_conversion in `dir` with `answers` on standard input and standard
@@ -50,6 +52,7 @@ in_process_run run_in_process(const temp_dir& dir, const std::string& answers,
   set_fault_plan(plan);
   in_process_run r;
   r.status = run_conversion();
+  r.written_behind = write_queue_used();
   set_fault_plan({});
 
   __fpurge(stdout);  // what a lost console could not take
@@ -251,11 +254,14 @@ TEST(failure_paths, table_of_failures) {
        "/dev/full",
        "chansep: the console text could not be written: No space left on device\n"},
   };
-  for (const auto& t : cases) {
-    SCOPED_TRACE(t.what);
+  for (const bool direct : {false, true}) {
+   for (const auto& t : cases) {
+    SCOPED_TRACE(std::string(t.what) + (direct ? ", written directly" : ", written behind"));
     temp_dir dir;
     write_file(dir.file("in.txt"), t.content);
-    const in_process_run r = run_in_process(dir, t.answers, t.plan, t.console_to);
+    fault_plan plan = t.plan;
+    plan.refuse_write_queue = direct;
+    const in_process_run r = run_in_process(dir, t.answers, plan, t.console_to);
     EXPECT_EQ(r.status, t.status);
     EXPECT_NE(r.console.find(t.console_part), std::string::npos) << r.console;
     EXPECT_EQ(r.errors, t.errors);
@@ -266,30 +272,92 @@ TEST(failure_paths, table_of_failures) {
           << r.console;
     }
     EXPECT_EQ(files_in(dir), t.files);
+   }
   }
 }
 
-// A write that fails partway through a file of several buffers: the file
-// holds exactly the bytes that were written, the start of the whole file.
-TEST(failure_paths, a_write_failing_after_several_buffers_leaves_exactly_what_was_written) {
+// True when `part` is the start of `whole`. (Files of megabytes are compared
+// so: a failing EXPECT_EQ would diff them line by line for minutes.)
+bool is_start_of(const std::string& part, const std::string& whole) {
+  return part.size() <= whole.size() && whole.compare(0, part.size(), part) == 0;
+}
+
+// The machine's answer to the write queue, said once: where it refuses
+// io_uring, the rows "written behind" run on the direct path.
+void say_whether_written_behind(bool used) {
+  static bool said = false;
+  if (said) return;
+  said = true;
+  if (!used) std::printf("This machine refuses the write queue: files were written directly.\n");
+}
+
+// Failing writes in a channel file of more blocks than the ring has, written behind
+// and directly: the status, the message, and the bytes left. A disk that
+// fills up leaves exactly the bytes before the limit; a lost write leaves
+// the bytes before the block it held, whatever the later blocks did; a short
+// write is completed.
+TEST(failure_paths, failing_writes_in_a_file_of_several_blocks) {
+  using step = output_step;
   std::string content;
-  for (int p = 0; p < 100000; ++p) {
+  for (int p = 0; p < 200000; ++p) {
     content += std::to_string(p) + " " + std::to_string(p) + ".5 -1.25e-3\n";
   }
+  const std::string one_channel = "in.txt out 1 2 2 0\n";
   temp_dir whole;
   write_file(whole.file("in.txt"), content);
-  ASSERT_EQ(run_in_process(whole, "in.txt out 1 2 2 0\n", {}).status, 0);
+  ASSERT_EQ(run_in_process(whole, one_channel, {}).status, 0);
   const std::string full = read_file(whole.file("out.1"));
-  ASSERT_GT(full.size(), std::size_t{2} << 20);
+  ASSERT_GT(full.size(), std::size_t{5} << 20);  // more blocks than the ring has
 
-  temp_dir cut;
-  write_file(cut.file("in.txt"), content);
-  const long long kept = (1 << 20) + 12345;
-  const in_process_run r =
-      run_in_process(cut, "in.txt out 1 2 2 0\n", {-1, 0, 2, output_step::write, kept, ENOSPC});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.console.find("cannot write file out.1: No space left on device"), std::string::npos);
-  EXPECT_EQ(read_file(cut.file("out.1")), full.substr(0, static_cast<std::size_t>(kept)));
+  constexpr long long mib = 1 << 20;
+  struct row {
+    const char* what;
+    step failing;
+    long long at;  // the plan's byte
+    int error;
+  };
+  const row rows[] = {
+      {"the disk is full from the first byte", step::write, 0, ENOSPC},
+      {"the disk fills up inside the first block", step::write, 1000, ENOSPC},
+      {"the disk fills up inside a later block", step::write, 2 * mib + 12345, ENOSPC},
+      {"the first block is lost", step::lost_write, 10, EIO},
+      {"a later block is lost, the blocks after it are written", step::lost_write, mib + 5, EIO},
+      {"the first block's write is short", step::short_write, 1000, 0},
+      {"a later block's write is short", step::short_write, 2 * mib + 12345, 0},
+  };
+  for (const row& t : rows) {
+    std::string left_by[2];
+    for (const bool direct : {false, true}) {
+      SCOPED_TRACE(std::string(t.what) + (direct ? ", written directly" : ", written behind"));
+      temp_dir dir;
+      write_file(dir.file("in.txt"), content);
+      fault_plan plan{-1, 0, 2, t.failing, t.at, t.error};
+      plan.refuse_write_queue = direct;
+      const in_process_run r = run_in_process(dir, one_channel, plan);
+      if (!direct) say_whether_written_behind(r.written_behind);
+      if (direct) EXPECT_FALSE(r.written_behind);
+      const std::string left = read_file(dir.file("out.1"));
+      left_by[direct] = left;
+      if (t.failing == step::short_write) {
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(is_start_of(left, full) && left.size() == full.size()) << left.size();
+        continue;
+      }
+      EXPECT_EQ(r.status, 2);
+      EXPECT_NE(r.console.find(std::string("\n Error:  cannot write file out.1: ") +
+                               std::strerror(t.error) + " \n"),
+                std::string::npos)
+          << r.console;
+      EXPECT_TRUE(is_start_of(left, full)) << "the file is no start of the whole one";
+      if (t.failing == step::write) {
+        EXPECT_EQ(left.size(), static_cast<std::size_t>(t.at));
+      } else {
+        EXPECT_LE(left.size(), static_cast<std::size_t>(t.at));
+        EXPECT_GT(left.size() + (std::size_t{1} << 20), static_cast<std::size_t>(t.at));
+      }
+    }
+    EXPECT_TRUE(left_by[0] == left_by[1]) << t.what << ": the two paths leave other bytes";
+  }
 }
 
 }  // namespace

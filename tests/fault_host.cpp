@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <string>
 
 #include "platform.h"
@@ -14,6 +16,10 @@ decltype(host_read) real_host_read;
 decltype(host_create_text) real_host_create_text;
 decltype(host_write_text) real_host_write_text;
 decltype(host_close) real_host_close;
+decltype(host_start_write_queue) real_host_start_write_queue;
+decltype(host_queue_write) real_host_queue_write;
+decltype(host_next_write_result) real_host_next_write_result;
+decltype(host_cut_file) real_host_cut_file;
 decltype(host_is_same_file) real_host_is_same_file;
 decltype(host_error_text) real_host_error_text;
 decltype(host_out_of_memory_error) real_host_out_of_memory_error;
@@ -25,13 +31,32 @@ struct fault_state {
   long long input_read = 0;    // bytes of the open input handed out
   int outputs_created = 0;     // output files created since the plan was set
   std::intptr_t failing = -1;  // the failing output's descriptor, once created
-  long long output_written = 0;
+  long long output_written = 0;  // by direct writes to the failing output
+  bool struck = false;           // the lost or short write happened
+  bool queue_used = false;
+  std::deque<host_write_result> made_up;  // results of writes that never went to the host
 };
 
 fault_state state;
 
 bool is_failing_output(host_file file, output_step step) {
   return state.failing == file.value && state.plan.failing_step == step;
+}
+
+bool is_failing_output(host_file file) {
+  return state.failing == file.value;
+}
+
+// True when [from, from + size) holds the plan's byte.
+bool holds_planned_byte(long long from, std::size_t size) {
+  const long long k = state.plan.output_bytes_before_failure;
+  return from <= k && k < from + static_cast<long long>(size);
+}
+
+// A queued write that fails without reaching the host.
+bool make_up_failure(unsigned tag) {
+  state.made_up.push_back({tag, -1, state.plan.output_error});
+  return true;
 }
 
 }  // namespace
@@ -81,6 +106,14 @@ bool host_create_text(std::string_view name, host_file& file, int& error) {
 }
 
 bool host_write_text(host_file file, const char* data, std::size_t size, int& error) {
+  if (is_failing_output(file, output_step::lost_write)) {
+    const bool lost = !state.struck && holds_planned_byte(state.output_written, size);
+    state.output_written += static_cast<long long>(size);
+    if (!lost) return real_host_write_text(file, data, size, error);
+    state.struck = true;
+    error = state.plan.output_error;
+    return false;
+  }
   if (!is_failing_output(file, output_step::write)) {
     return real_host_write_text(file, data, size, error);
   }
@@ -93,6 +126,48 @@ bool host_write_text(host_file file, const char* data, std::size_t size, int& er
   if (taken == size) return true;
   error = state.plan.output_error;
   return false;
+}
+
+bool host_start_write_queue(unsigned depth) {
+  if (state.plan.refuse_write_queue) return false;
+  return real_host_start_write_queue(depth);
+}
+
+bool host_queue_write(host_file file, const char* data, std::size_t size, std::uint64_t offset,
+                      unsigned tag, int& error) {
+  state.queue_used = true;
+  const auto from = static_cast<long long>(offset);
+  const long long k = state.plan.output_bytes_before_failure;
+  std::size_t taken = size;
+  if (is_failing_output(file, output_step::write)) {
+    if (from >= k) return make_up_failure(tag);
+    taken = static_cast<std::size_t>(std::min<long long>(k - from, static_cast<long long>(size)));
+  } else if (is_failing_output(file) && !state.struck && holds_planned_byte(from, size)) {
+    if (state.plan.failing_step == output_step::lost_write) {
+      state.struck = true;
+      return make_up_failure(tag);
+    }
+    if (state.plan.failing_step == output_step::short_write && from < k) {
+      state.struck = true;
+      taken = static_cast<std::size_t>(k - from);
+    }
+  }
+  return real_host_queue_write(file, data, taken, offset, tag, error);
+}
+
+bool host_next_write_result(host_write_result& result, int& error) {
+  if (state.made_up.empty()) return real_host_next_write_result(result, error);
+  result = state.made_up.front();
+  state.made_up.pop_front();
+  return true;
+}
+
+bool host_cut_file(host_file file, std::uint64_t size, int& error) {
+  return real_host_cut_file(file, size, error);
+}
+
+bool write_queue_used() {
+  return state.queue_used;
 }
 
 bool host_close(host_file file, int& error) {

@@ -3,8 +3,14 @@
 // host; there is no terminal, so the key wait returns at once.
 #pragma once
 
-// The step of an output file that fails.
-enum class output_step { none, create, write, close };
+// The step of an output file that fails. A failing write is one of three:
+// `write` is a disk that fills up after the plan's count of bytes; with the
+// write queue, the write reaching past it is short and the next fails.
+// `lost_write` fails the one write that holds that byte, wholly, and lets
+// the later ones through. `short_write` makes the queued write that holds
+// that byte stop short of it once, and fails nothing (a direct write
+// completes short writes inside the host).
+enum class output_step { none, create, write, lost_write, short_write, close };
 
 struct fault_plan {
   // Reads of the input fail once this many of its bytes were read; -1: never.
@@ -17,8 +23,14 @@ struct fault_plan {
   // For a failing write: the bytes that file takes before its write fails.
   long long output_bytes_before_failure = 0;
   int output_error = 0;
+  // The host's write queue is refused, so that files are written directly.
+  bool refuse_write_queue = false;
 };
 
 // The plan in force; a default plan fails nothing. Setting a new plan starts
 // the count of outputs afresh.
 void set_fault_plan(const fault_plan& plan);
+
+// True when a write went through the host's write queue since the plan was
+// set: false when the plan or the machine refused the queue.
+bool write_queue_used();
