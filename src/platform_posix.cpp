@@ -227,8 +227,8 @@ bool map_rings(const io_uring_params& p) {
   const std::size_t sq_bytes = p.sq_off.array + p.sq_entries * sizeof(unsigned);
   const std::size_t cq_bytes = p.cq_off.cqes + p.cq_entries * sizeof(io_uring_cqe);
   const bool one_map = (p.features & IORING_FEAT_SINGLE_MMAP) != 0;
-  void* const sq = map_ring_part(one_map ? std::max(sq_bytes, cq_bytes) : sq_bytes,
-                                 IORING_OFF_SQ_RING);
+  void* const sq =
+      map_ring_part(one_map ? std::max(sq_bytes, cq_bytes) : sq_bytes, IORING_OFF_SQ_RING);
   if (sq == MAP_FAILED) return false;
   void* const cq = one_map ? sq : map_ring_part(cq_bytes, IORING_OFF_CQ_RING);
   if (cq == MAP_FAILED) return false;
@@ -248,7 +248,8 @@ bool map_rings(const io_uring_params& p) {
 // True when the kernel knows the write operation (5.6 and later).
 bool kernel_can_write() {
   constexpr unsigned ops = 256;
-  alignas(io_uring_probe) unsigned char space[sizeof(io_uring_probe) + ops * sizeof(io_uring_probe_op)] = {};
+  alignas(io_uring_probe) unsigned char
+      space[sizeof(io_uring_probe) + ops * sizeof(io_uring_probe_op)] = {};
   auto* const probe = reinterpret_cast<io_uring_probe*>(space);
   if (syscall(__NR_io_uring_register, queue.ring, IORING_REGISTER_PROBE, probe, ops) < 0) {
     return false;

@@ -103,14 +103,14 @@ struct input_file_record {
   bool is_open = false;
   char* buffer = nullptr;  // holds one whole line; grows for longer ones, to max_line_bytes
   std::size_t capacity = 0;
-  std::size_t begin = 0;       // first unread byte
-  std::size_t end = 0;         // one past the last byte read from the file
-  bool at_end = false;         // the file has no more bytes
-  bool failed = false;         // a read error ended reading
-  bool line_too_long = false;  // a line longer than max_line_bytes ended reading
-  int error = 0;               // the host's error code of a failed open or read
-  std::int64_t lines_read = 0;   // header and data lines read, blank ones included
-  std::int32_t short_lines = 0;  // data lines with fewer fields than asked for
+  std::size_t begin = 0;               // first unread byte
+  std::size_t end = 0;                 // one past the last byte read from the file
+  bool at_end = false;                 // the file has no more bytes
+  bool failed = false;                 // a read error ended reading
+  bool line_too_long = false;          // a line longer than max_line_bytes ended reading
+  int error = 0;                       // the host's error code of a failed open or read
+  std::int64_t lines_read = 0;         // header and data lines read, blank ones included
+  std::int32_t short_lines = 0;        // data lines with fewer fields than asked for
   std::size_t fullest_short_line = 0;  // the most fields one of those had
 };
 

@@ -22,7 +22,7 @@ namespace {
 struct in_process_run {
   int status = -1;
   std::string console;
-  std::string errors;  // what went to standard error
+  std::string errors;           // what went to standard error
   bool written_behind = false;  // a write went through the host's write queue
 };
 
@@ -255,24 +255,24 @@ TEST(failure_paths, table_of_failures) {
        "chansep: the console text could not be written: No space left on device\n"},
   };
   for (const bool direct : {false, true}) {
-   for (const auto& t : cases) {
-    SCOPED_TRACE(std::string(t.what) + (direct ? ", written directly" : ", written behind"));
-    temp_dir dir;
-    write_file(dir.file("in.txt"), t.content);
-    fault_plan plan = t.plan;
-    plan.refuse_write_queue = direct;
-    const in_process_run r = run_in_process(dir, t.answers, plan, t.console_to);
-    EXPECT_EQ(r.status, t.status);
-    EXPECT_NE(r.console.find(t.console_part), std::string::npos) << r.console;
-    EXPECT_EQ(r.errors, t.errors);
-    const bool complete = t.status == 0;
-    if (t.status != 1 && t.console_to == nullptr) {
-      EXPECT_TRUE(ends_with(
-          r.console, complete ? "\n\n Program complete. \n Press any key to exit." : failed_end))
-          << r.console;
+    for (const auto& t : cases) {
+      SCOPED_TRACE(std::string(t.what) + (direct ? ", written directly" : ", written behind"));
+      temp_dir dir;
+      write_file(dir.file("in.txt"), t.content);
+      fault_plan plan = t.plan;
+      plan.refuse_write_queue = direct;
+      const in_process_run r = run_in_process(dir, t.answers, plan, t.console_to);
+      EXPECT_EQ(r.status, t.status);
+      EXPECT_NE(r.console.find(t.console_part), std::string::npos) << r.console;
+      EXPECT_EQ(r.errors, t.errors);
+      const bool complete = t.status == 0;
+      if (t.status != 1 && t.console_to == nullptr) {
+        EXPECT_TRUE(ends_with(
+            r.console, complete ? "\n\n Program complete. \n Press any key to exit." : failed_end))
+            << r.console;
+      }
+      EXPECT_EQ(files_in(dir), t.files);
     }
-    EXPECT_EQ(files_in(dir), t.files);
-   }
   }
 }
 

@@ -28,9 +28,9 @@ namespace {
 
 struct fault_state {
   fault_plan plan;
-  long long input_read = 0;    // bytes of the open input handed out
-  int outputs_created = 0;     // output files created since the plan was set
-  std::intptr_t failing = -1;  // the failing output's descriptor, once created
+  long long input_read = 0;      // bytes of the open input handed out
+  int outputs_created = 0;       // output files created since the plan was set
+  std::intptr_t failing = -1;    // the failing output's descriptor, once created
   long long output_written = 0;  // by direct writes to the failing output
   bool struck = false;           // the lost or short write happened
   bool queue_used = false;
