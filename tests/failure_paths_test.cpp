@@ -334,8 +334,11 @@ TEST(failure_paths, failing_writes_in_a_file_of_several_blocks) {
       fault_plan plan{-1, 0, 2, t.failing, t.at, t.error};
       plan.refuse_write_queue = direct;
       const in_process_run r = run_in_process(dir, one_channel, plan);
-      if (!direct) say_whether_written_behind(r.written_behind);
-      if (direct) EXPECT_FALSE(r.written_behind);
+      if (direct) {
+        EXPECT_FALSE(r.written_behind);
+      } else {
+        say_whether_written_behind(r.written_behind);
+      }
       const std::string left = read_file(dir.file("out.1"));
       left_by[direct] = left;
       if (t.failing == step::short_write) {
