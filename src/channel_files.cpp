@@ -54,10 +54,13 @@ bool write_channel_file(int channel, std::int32_t line_count) {
   const double mean = channel_means[channel];
   const double factor = scale_factors[channel];
   // Lines go into the buffer a block at a time, as many as surely fit, so
-  // that the loop keeps its write position in a register.
+  // that the loop keeps its write position in a register. The first block
+  // is small: when the file is written behind, the host starts writing it
+  // while the rest is rendered, instead of waiting for a full buffer.
   const auto block_lines = static_cast<std::int32_t>(out.capacity / max_line);
-  for (std::int32_t p = 0; p < line_count;) {
-    const std::int32_t end = p + std::min(block_lines, line_count - p);
+  std::int32_t lines = block_lines / 16;
+  for (std::int32_t p = 0; p < line_count; lines = block_lines) {
+    const std::int32_t end = p + std::min(lines, line_count - p);
     char* c = reserve_output(out, static_cast<std::size_t>(end - p) * max_line);
     for (; p < end; ++p) {
       std::memcpy(c, time_text[p], 16);
