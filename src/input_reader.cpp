@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "number_parse.h"
 #include "number_render.h"
@@ -43,45 +44,145 @@ const char* next_field(const char* p, const char* last) {
   return skip_space(skip_field(p, last), last);
 }
 
-// Moves the unread bytes to the front, grows the buffer when they fill it,
-// and reads more from the file. False when nothing more can come: at the
-// end of the file, after a read error, or when one line fills a buffer of
-// max_line_bytes. Since the buffer never grows past that, no line found in
+// Moves the unread bytes to the front, and grows the buffer when they fill
+// it. False when it cannot grow: one line fills a buffer of max_line_bytes,
+// or memory ran out. Since the buffer never grows past that, no line found in
 // it can be longer, and the per-line path needs no length check.
-bool refill() {
+bool make_room() {
   input_file_record& in = input_file;
-  if (in.at_end) return false;
   const std::size_t unread = in.end - in.begin;
   if (in.begin > 0) {
     std::memmove(in.buffer, in.buffer + in.begin, unread);
     in.begin = 0;
     in.end = unread;
   }
-  if (in.end == in.capacity) {
-    if (in.capacity >= max_line_bytes) {
-      in.at_end = true;
-      in.line_too_long = true;
-      return false;
-    }
-    const std::size_t grown = std::min(in.capacity * 2, max_line_bytes);
-    char* const bigger = static_cast<char*>(std::realloc(in.buffer, grown));
-    if (bigger == nullptr) {
-      in.at_end = true;
-      in.failed = true;
-      in.error = host_out_of_memory_error();
-      return false;
-    }
-    in.buffer = bigger;
-    in.capacity = grown;
-  }
-  const long long got = host_read(in.file, in.buffer + in.end, in.capacity - in.end, in.error);
-  if (got <= 0) {
+  if (in.end < in.capacity) return true;
+  if (in.capacity >= max_line_bytes) {
     in.at_end = true;
-    in.failed = got < 0;
+    in.line_too_long = true;
     return false;
   }
+  const std::size_t grown = std::min(in.capacity * 2, max_line_bytes);
+  char* const bigger = static_cast<char*>(std::realloc(in.buffer, grown));
+  if (bigger == nullptr) {
+    in.at_end = true;
+    in.failed = true;
+    in.error = host_out_of_memory_error();
+    return false;
+  }
+  in.buffer = bigger;
+  in.capacity = grown;
+  return true;
+}
+
+// Ends the reading after `got` bytes came: at the end of the file (0) or
+// after a read error (-1). False when it ended.
+bool took_bytes(long long got) {
+  input_file_record& in = input_file;
+  if (got > 0) return true;
+  in.at_end = true;
+  in.failed = got < 0;
+  return false;
+}
+
+// Reading directly: the file's own position, one read at a time.
+bool refill_directly() {
+  input_file_record& in = input_file;
+  if (!make_room()) return false;
+  const long long got = host_read(in.file, in.buffer + in.end, in.capacity - in.end, in.error);
+  if (!took_bytes(got)) return false;
   in.end += static_cast<std::size_t>(got);
   return true;
+}
+
+// The bytes kept in front of what is read ahead, for the start of a line
+// that the block before it cut.
+constexpr std::size_t line_start_room = 64 << 10;
+
+constexpr unsigned read_tag = 0;
+
+// Queues the read of the file's next block into the spare buffer, after the
+// room for a line's start.
+void read_ahead() {
+  input_file_record& in = input_file;
+  in.reading_ahead =
+      host_queue_read(in.file, in.spare + line_start_room, in.spare_capacity - line_start_room,
+                      in.offset, read_tag, in.error);
+}
+
+// Waits for the read in flight: the count of bytes it read, or -1 with the
+// error kept.
+long long take_read() {
+  input_file_record& in = input_file;
+  in.reading_ahead = false;
+  host_queue_result result;
+  if (!host_next_result(result, in.error)) return -1;
+  if (result.count < 0) in.error = result.error;
+  return result.count;
+}
+
+// Reads through the queue into the buffer itself, waiting: for a line too
+// long for the room in front of a block read ahead.
+bool refill_in_place() {
+  input_file_record& in = input_file;
+  if (in.reading_ahead) take_read();  // dropped: those bytes are read again below
+  if (!make_room()) return false;
+  long long got = -1;
+  if (host_queue_read(in.file, in.buffer + in.end, in.capacity - in.end, in.offset, read_tag,
+                      in.error)) {
+    got = take_read();
+  }
+  if (!took_bytes(got)) return false;
+  in.end += static_cast<std::size_t>(got);
+  in.offset += static_cast<std::uint64_t>(got);
+  return true;
+}
+
+// Reading ahead: the block read while the buffer was parsed becomes the
+// buffer, with the start of the cut line put in front of it, and the next
+// block is read into what was the buffer.
+bool refill_through_queue() {
+  input_file_record& in = input_file;
+  const std::size_t unread = in.end - in.begin;
+  if (unread > line_start_room) return refill_in_place();
+  if (!in.reading_ahead) read_ahead();
+  const long long got = in.reading_ahead ? take_read() : -1;
+  if (!took_bytes(got)) return false;
+  char* const front = in.spare + line_start_room - unread;
+  std::memcpy(front, in.buffer + in.begin, unread);
+  std::swap(in.buffer, in.spare);
+  std::swap(in.capacity, in.spare_capacity);
+  in.begin = static_cast<std::size_t>(front - in.buffer);
+  in.end = line_start_room + static_cast<std::size_t>(got);
+  in.offset += static_cast<std::uint64_t>(got);
+  read_ahead();
+  return true;
+}
+
+// Reads more of the file behind the unread bytes. False when nothing more
+// can come: at the end of the file, after a read error, or when a line is
+// too long.
+bool refill() {
+  input_file_record& in = input_file;
+  if (in.at_end) return false;
+  return in.queued ? refill_through_queue() : refill_directly();
+}
+
+// Reads go through the host's queue when it has one and the spare buffer
+// can be had; the first block is asked for at once.
+void start_reading_ahead() {
+  input_file_record& in = input_file;
+  in.queued = false;
+  in.reading_ahead = false;
+  in.offset = 0;
+  if (!host_start_queue()) return;
+  if (in.spare == nullptr) {
+    in.spare = static_cast<char*>(std::malloc(initial_buffer));
+    if (in.spare == nullptr) return;
+    in.spare_capacity = initial_buffer;
+  }
+  in.queued = true;
+  read_ahead();
 }
 
 }  // namespace
@@ -116,6 +217,7 @@ bool open_input_file(std::string_view name) {
   in.at_end = in.failed = in.line_too_long = false;
   in.lines_read = 0;
   in.is_open = true;
+  start_reading_ahead();
   return true;
 }
 
@@ -263,6 +365,7 @@ std::string input_read_failure_text() {
 void close_input() {
   input_file_record& in = input_file;
   if (!in.is_open) return;
+  if (in.reading_ahead) take_read();  // the queue is free for the next user
   int error = 0;
   host_close(in.file, error);
   in.is_open = false;

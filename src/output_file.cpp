@@ -55,20 +55,20 @@ void abandon_queue(output_file& out, int error) {
 // failed one is kept.
 void take_result(output_file& out) {
   output_ring& r = *out.ring;
-  host_write_result result;
+  host_queue_result result;
   int error = 0;
-  if (!host_next_write_result(result, error)) {
+  if (!host_next_result(result, error)) {
     abandon_queue(out, error);
     return;
   }
   const unsigned b = result.tag;
   if (b >= ring_blocks || r.left[b] == 0) return;  // not a write of ours
-  if (result.written < 0) {
+  if (result.count < 0) {
     lose_bytes_from(out, r.offset[b], result.error);
     give_back(r, b);
     return;
   }
-  const auto written = std::min(static_cast<std::size_t>(result.written), r.left[b]);
+  const auto written = std::min(static_cast<std::size_t>(result.count), r.left[b]);
   r.next[b] += written;
   r.left[b] -= written;
   r.offset[b] += written;
@@ -121,7 +121,7 @@ void start_ring(output_file& out) {
   std::fill(std::begin(r.left), std::end(r.left), std::size_t{0});
   r.handed_over = 0;
   r.failed_at = UINT64_MAX;
-  r.queued = host_start_write_queue(ring_blocks);
+  r.queued = host_start_queue();
   out.buffer = r.blocks[0];
 }
 

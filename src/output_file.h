@@ -11,6 +11,7 @@
 // The blocks of a file written behind: while the host writes full blocks,
 // the next one is filled. Owned, with its blocks, by whoever owns the file.
 inline constexpr unsigned ring_blocks = 4;
+static_assert(ring_blocks <= host_queue_depth);
 struct output_ring {
   char* blocks[ring_blocks] = {};  // each `capacity` bytes of the file's record
   bool queued = false;             // the host's write queue carries this file

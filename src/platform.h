@@ -50,34 +50,44 @@ bool host_create_text(std::string_view name, host_file& file, int& error);
 // line end. On failure returns false and sets `error`.
 bool host_write_text(host_file file, const char* data, std::size_t size, int& error);
 
-// Writing behind: a host may offer a queue that writes blocks of a file
-// while the program goes on filling the next ones. It writes bytes as they
-// are, so only a host whose text needs no line-end translation offers it;
-// elsewhere files are written with host_write_text.
+// The host's queue: a host may offer one that reads and writes blocks of a
+// file while the program goes on with other work; one user at a time. Its
+// reads and writes are at explicit offsets and move bytes as they are, so
+// only a host whose text needs no line-end translation offers it; elsewhere
+// files are read with host_read and written with host_write_text.
 
-// Starts the host's write queue for up to `depth` writes at a time. Later
-// calls answer the same. False when the host has no queue or refuses it here
-// (an old kernel, or one that turns it off); nothing else changes then.
-bool host_start_write_queue(unsigned depth);
+// The most operations the queue takes at a time.
+inline constexpr unsigned host_queue_depth = 8;
+
+// Starts the host's queue. Later calls answer the same. False when the host
+// has no queue or refuses it here (an old kernel, or one that turns it off);
+// nothing else changes then.
+bool host_start_queue();
 
 // Queues the write of `size` bytes at byte `offset` of `file`. The bytes must
-// stay as they are until the write's result comes back with its `tag`.
-// False with `error` when nothing was queued.
+// stay as they are until the result comes back with its `tag`. False with
+// `error` when nothing was queued.
 bool host_queue_write(host_file file, const char* data, std::size_t size, std::uint64_t offset,
                       unsigned tag, int& error);
 
-// How a queued write ended: the count of bytes written, which may be short,
-// or -1 with the host's error code.
-struct host_write_result {
+// Queues the read of up to `size` bytes at byte `offset` of `file` into
+// `data`, which must not be touched until the result comes back with its
+// `tag`. False with `error` when nothing was queued.
+bool host_queue_read(host_file file, char* data, std::size_t size, std::uint64_t offset,
+                     unsigned tag, int& error);
+
+// How a queued operation ended: the count of bytes moved, which may be short
+// (0 for a read at the end of the file), or -1 with the host's error code.
+struct host_queue_result {
   unsigned tag = 0;
-  long long written = 0;
+  long long count = 0;
   int error = 0;
 };
 
-// Waits until a queued write ends and gives its result. False with `error`
-// when the host could not wait; the writes queued are then in an unknown
-// state.
-bool host_next_write_result(host_write_result& result, int& error);
+// Waits until a queued operation ends and gives its result. False with
+// `error` when the host could not wait; what was queued is then in an
+// unknown state.
+bool host_next_result(host_queue_result& result, int& error);
 
 // Cuts `file` to its first `size` bytes. On failure returns false and sets
 // `error`.

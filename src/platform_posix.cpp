@@ -192,7 +192,7 @@ namespace {
 // with the kernel. Only this thread submits and reaps, and without a kernel
 // polling thread the kernel reads the submission ring only inside
 // io_uring_enter.
-struct write_queue {
+struct io_queue {
   bool tried = false;
   bool started = false;
   int ring = -1;
@@ -206,7 +206,7 @@ struct write_queue {
   io_uring_cqe* cqes = nullptr;
 };
 
-write_queue queue;
+io_queue queue;
 
 long enter_ring(unsigned to_submit, unsigned min_complete, unsigned flags) {
   return syscall(__NR_io_uring_enter, queue.ring, to_submit, min_complete, flags, nullptr, 0);
@@ -245,7 +245,7 @@ bool map_rings(const io_uring_params& p) {
   return true;
 }
 
-// True when the kernel knows the write operation (5.6 and later).
+// True when the kernel knows the read and write operations (5.6 and later).
 bool kernel_can_write() {
   constexpr unsigned ops = 256;
   alignas(io_uring_probe) unsigned char
@@ -254,8 +254,10 @@ bool kernel_can_write() {
   if (syscall(__NR_io_uring_register, queue.ring, IORING_REGISTER_PROBE, probe, ops) < 0) {
     return false;
   }
-  return probe->last_op >= IORING_OP_WRITE &&
-         (probe->ops[IORING_OP_WRITE].flags & IO_URING_OP_SUPPORTED) != 0;
+  const auto knows = [probe](unsigned op) {
+    return probe->last_op >= op && (probe->ops[op].flags & IO_URING_OP_SUPPORTED) != 0;
+  };
+  return knows(IORING_OP_READ) && knows(IORING_OP_WRITE);
 }
 
 // Puts one entry on the submission ring and has the kernel take it. When the
@@ -313,40 +315,50 @@ bool start_queue(unsigned depth) {
   return false;
 }
 
+// Queues a read or a write. Straight to the kernel's workers: tried at once,
+// a buffered transfer would copy on this thread, and nothing would overlap.
+bool queue_transfer(unsigned char operation, host_file file, const char* data, std::size_t size,
+                    std::uint64_t offset, unsigned tag, int& error) {
+  io_uring_sqe transfer{};
+  transfer.opcode = operation;
+  transfer.flags = IOSQE_ASYNC;
+  transfer.fd = fd_of(file);
+  transfer.addr = reinterpret_cast<std::uintptr_t>(data);
+  transfer.len = static_cast<unsigned>(std::min<std::size_t>(size, 1U << 30));
+  transfer.off = offset;
+  transfer.user_data = tag;
+  return submit(transfer, error);
+}
+
 }  // namespace
 
-bool host_start_write_queue(unsigned depth) {
+bool host_start_queue() {
   if (!queue.tried) {
     queue.tried = true;
-    queue.started = start_queue(depth);
+    queue.started = start_queue(host_queue_depth);
   }
   return queue.started;
 }
 
 bool host_queue_write(host_file file, const char* data, std::size_t size, std::uint64_t offset,
                       unsigned tag, int& error) {
-  io_uring_sqe write{};
-  write.opcode = IORING_OP_WRITE;
-  // Straight to the kernel's workers: tried at once, a buffered write would
-  // copy into the page cache on this thread, and nothing would overlap.
-  write.flags = IOSQE_ASYNC;
-  write.fd = fd_of(file);
-  write.addr = reinterpret_cast<std::uintptr_t>(data);
-  write.len = static_cast<unsigned>(size);
-  write.off = offset;
-  write.user_data = tag;
-  return submit(write, error);
+  return queue_transfer(IORING_OP_WRITE, file, data, size, offset, tag, error);
 }
 
-bool host_next_write_result(host_write_result& result, int& error) {
+bool host_queue_read(host_file file, char* data, std::size_t size, std::uint64_t offset,
+                     unsigned tag, int& error) {
+  return queue_transfer(IORING_OP_READ, file, data, size, offset, tag, error);
+}
+
+bool host_next_result(host_queue_result& result, int& error) {
   io_uring_cqe done{};
   if (!next_completion(done, error)) return false;
   result.tag = static_cast<unsigned>(done.user_data);
-  result.written = done.res;
+  result.count = done.res;
   result.error = 0;
-  if (done.res == -EINTR) result.written = 0;  // interrupted before a byte: write the rest again
+  if (done.res == -EINTR) result.count = 0;  // interrupted before a byte: the caller goes on
   if (done.res < 0 && done.res != -EINTR) {
-    result.written = -1;
+    result.count = -1;
     result.error = -done.res;
   }
   return true;
@@ -354,7 +366,7 @@ bool host_next_write_result(host_write_result& result, int& error) {
 
 #else
 
-bool host_start_write_queue(unsigned) {
+bool host_start_queue() {
   return false;
 }
 
@@ -363,7 +375,12 @@ bool host_queue_write(host_file, const char*, std::size_t, std::uint64_t, unsign
   return false;
 }
 
-bool host_next_write_result(host_write_result&, int& error) {
+bool host_queue_read(host_file, char*, std::size_t, std::uint64_t, unsigned, int& error) {
+  error = ENOSYS;
+  return false;
+}
+
+bool host_next_result(host_queue_result&, int& error) {
   error = ENOSYS;
   return false;
 }

@@ -162,10 +162,10 @@ bool host_write_text(host_file file, const char* data, std::size_t size, int& er
   return write_all(handle_of(file), translated, used, error);
 }
 
-// Windows text needs CR LF line ends, so files are written with
-// host_write_text. (Overlapped writes would not help here anyway: Windows
-// completes a write that extends a file synchronously.)
-bool host_start_write_queue(unsigned) {
+// No queue: Windows text needs CR LF line ends, so files are written with
+// host_write_text and read with host_read. (Overlapped writes would not help
+// here anyway: Windows completes a write that extends a file synchronously.)
+bool host_start_queue() {
   return false;
 }
 
@@ -174,7 +174,12 @@ bool host_queue_write(host_file, const char*, std::size_t, std::uint64_t, unsign
   return false;
 }
 
-bool host_next_write_result(host_write_result&, int& error) {
+bool host_queue_read(host_file, char*, std::size_t, std::uint64_t, unsigned, int& error) {
+  error = ERROR_NOT_SUPPORTED;
+  return false;
+}
+
+bool host_next_result(host_queue_result&, int& error) {
   error = ERROR_NOT_SUPPORTED;
   return false;
 }

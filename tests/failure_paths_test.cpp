@@ -52,7 +52,7 @@ in_process_run run_in_process(const temp_dir& dir, const std::string& answers,
   set_fault_plan(plan);
   in_process_run r;
   r.status = run_conversion();
-  r.written_behind = write_queue_used();
+  r.written_behind = queue_used_since_plan();
   set_fault_plan({});
 
   __fpurge(stdout);  // what a lost console could not take
@@ -260,7 +260,7 @@ TEST(failure_paths, table_of_failures) {
       temp_dir dir;
       write_file(dir.file("in.txt"), t.content);
       fault_plan plan = t.plan;
-      plan.refuse_write_queue = direct;
+      plan.refuse_queue = direct;
       const in_process_run r = run_in_process(dir, t.answers, plan, t.console_to);
       EXPECT_EQ(r.status, t.status);
       EXPECT_NE(r.console.find(t.console_part), std::string::npos) << r.console;
@@ -332,7 +332,7 @@ TEST(failure_paths, failing_writes_in_a_file_of_several_blocks) {
       temp_dir dir;
       write_file(dir.file("in.txt"), content);
       fault_plan plan{-1, 0, 2, t.failing, t.at, t.error};
-      plan.refuse_write_queue = direct;
+      plan.refuse_queue = direct;
       const in_process_run r = run_in_process(dir, one_channel, plan);
       if (direct) {
         EXPECT_FALSE(r.written_behind);

@@ -16,9 +16,10 @@ decltype(host_read) real_host_read;
 decltype(host_create_text) real_host_create_text;
 decltype(host_write_text) real_host_write_text;
 decltype(host_close) real_host_close;
-decltype(host_start_write_queue) real_host_start_write_queue;
+decltype(host_start_queue) real_host_start_queue;
 decltype(host_queue_write) real_host_queue_write;
-decltype(host_next_write_result) real_host_next_write_result;
+decltype(host_queue_read) real_host_queue_read;
+decltype(host_next_result) real_host_next_result;
 decltype(host_cut_file) real_host_cut_file;
 decltype(host_is_same_file) real_host_is_same_file;
 decltype(host_error_text) real_host_error_text;
@@ -34,7 +35,7 @@ struct fault_state {
   long long output_written = 0;  // by direct writes to the failing output
   bool struck = false;           // the lost or short write happened
   bool queue_used = false;
-  std::deque<host_write_result> made_up;  // results of writes that never went to the host
+  std::deque<host_queue_result> made_up;  // results of writes that never went to the host
 };
 
 fault_state state;
@@ -53,9 +54,9 @@ bool holds_planned_byte(long long from, std::size_t size) {
   return from <= k && k < from + static_cast<long long>(size);
 }
 
-// A queued write that fails without reaching the host.
-bool make_up_failure(unsigned tag) {
-  state.made_up.push_back({tag, -1, state.plan.output_error});
+// A queued read or write that fails without reaching the host.
+bool make_up_failure(unsigned tag, int error) {
+  state.made_up.push_back({tag, -1, error});
   return true;
 }
 
@@ -128,9 +129,9 @@ bool host_write_text(host_file file, const char* data, std::size_t size, int& er
   return false;
 }
 
-bool host_start_write_queue(unsigned depth) {
-  if (state.plan.refuse_write_queue) return false;
-  return real_host_start_write_queue(depth);
+bool host_start_queue() {
+  if (state.plan.refuse_queue) return false;
+  return real_host_start_queue();
 }
 
 bool host_queue_write(host_file file, const char* data, std::size_t size, std::uint64_t offset,
@@ -140,12 +141,12 @@ bool host_queue_write(host_file file, const char* data, std::size_t size, std::u
   const long long k = state.plan.output_bytes_before_failure;
   std::size_t taken = size;
   if (is_failing_output(file, output_step::write)) {
-    if (from >= k) return make_up_failure(tag);
+    if (from >= k) return make_up_failure(tag, state.plan.output_error);
     taken = static_cast<std::size_t>(std::min<long long>(k - from, static_cast<long long>(size)));
   } else if (is_failing_output(file) && !state.struck && holds_planned_byte(from, size)) {
     if (state.plan.failing_step == output_step::lost_write) {
       state.struck = true;
-      return make_up_failure(tag);
+      return make_up_failure(tag, state.plan.output_error);
     }
     if (state.plan.failing_step == output_step::short_write && from < k) {
       state.struck = true;
@@ -155,8 +156,22 @@ bool host_queue_write(host_file file, const char* data, std::size_t size, std::u
   return real_host_queue_write(file, data, taken, offset, tag, error);
 }
 
-bool host_next_write_result(host_write_result& result, int& error) {
-  if (state.made_up.empty()) return real_host_next_write_result(result, error);
+// Reads of the input through the queue fail from the plan's byte on, as
+// direct reads do.
+bool host_queue_read(host_file file, char* data, std::size_t size, std::uint64_t offset,
+                     unsigned tag, int& error) {
+  state.queue_used = true;
+  const long long limit = state.plan.input_bytes_before_failure;
+  const auto from = static_cast<long long>(offset);
+  if (limit >= 0) {
+    if (from >= limit) return make_up_failure(tag, state.plan.read_error);
+    size = std::min(size, static_cast<std::size_t>(limit - from));
+  }
+  return real_host_queue_read(file, data, size, offset, tag, error);
+}
+
+bool host_next_result(host_queue_result& result, int& error) {
+  if (state.made_up.empty()) return real_host_next_result(result, error);
   result = state.made_up.front();
   state.made_up.pop_front();
   return true;
@@ -166,7 +181,7 @@ bool host_cut_file(host_file file, std::uint64_t size, int& error) {
   return real_host_cut_file(file, size, error);
 }
 
-bool write_queue_used() {
+bool queue_used_since_plan() {
   return state.queue_used;
 }
 

@@ -24,7 +24,7 @@ struct fault_plan {
   long long output_bytes_before_failure = 0;
   int output_error = 0;
   // The host's write queue is refused, so that files are written directly.
-  bool refuse_write_queue = false;
+  bool refuse_queue = false;
 };
 
 // The plan in force; a default plan fails nothing. Setting a new plan starts
@@ -33,4 +33,4 @@ void set_fault_plan(const fault_plan& plan);
 
 // True when a write went through the host's write queue since the plan was
 // set: false when the plan or the machine refused the queue.
-bool write_queue_used();
+bool queue_used_since_plan();

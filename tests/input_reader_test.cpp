@@ -152,6 +152,62 @@ TEST(read_header_lines, echoes_only_lines_that_exist) {
   }
 }
 
+// Header lines of the given lengths, line feeds included, each of its own
+// letter, and one data line after them: each comes back whole.
+void expect_lines_whole(const std::vector<std::size_t>& lengths) {
+  std::string content;
+  std::vector<std::string> lines;
+  for (const std::size_t length : lengths) {
+    std::string line(length, static_cast<char>('a' + lines.size() % 26));
+    line.back() = '\n';
+    content += line;
+    lines.push_back(line);
+  }
+  content += "1 0 1\n";
+  const data_read_result r = read_content(content, static_cast<std::int32_t>(lines.size()), 2);
+  ASSERT_EQ(echoed.size(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_TRUE(echoed[i] == lines[i]) << "line " << i << " of " << lines[i].size() << " bytes";
+  }
+  EXPECT_EQ(r.line_count, 1);
+}
+
+// Reading ahead, the file comes in blocks of 1 MiB less the 64 KiB kept in
+// front of each for the start of the line the block before it cut; a longer
+// start is read in place. Lines cut at a block's end with a start of exactly
+// that room and one byte either side, and lines of every length around it
+// over many blocks, come back whole.
+TEST(read_header_lines, lines_cut_between_blocks_come_back_whole) {
+  const std::size_t room = 64 << 10;
+  const std::size_t block = (1 << 20) - room;
+  struct lines_case {
+    const char* what;
+    std::vector<std::size_t> lengths;
+  };
+  const lines_case cases[] = {
+      {"a start of one byte less than the room", {block - (room - 1), 100 << 10, 10, 20}},
+      {"a start of exactly the room", {block - room, 100 << 10, 10, 20}},
+      {"a start of one byte more than the room", {block - (room + 1), 100 << 10, 10, 20}},
+      {"a line feed as the block's last byte", {block, 10, 20}},
+      {"a line of exactly the room, cut after its first byte", {block - 1, room, 10}},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.what);
+    expect_lines_whole(t.lengths);
+  }
+  SCOPED_TRACE("every length around the room, over many blocks");
+  std::vector<std::size_t> mixed;
+  for (std::size_t round = 0; round < 3; ++round) {
+    for (const std::size_t length :
+         {std::size_t{1}, room - 1, room, room + 1, std::size_t{100}, std::size_t{3} << 20,
+          std::size_t{7}, room + 2, std::size_t{200} << 10, room - 2, std::size_t{1} << 20,
+          (std::size_t{1} << 20) - 1, std::size_t{31}}) {
+      mixed.push_back(length + round);
+    }
+  }
+  expect_lines_whole(mixed);
+}
+
 TEST(open_input_file, fails_on_missing_file_and_directory) {
   temp_dir dir;
   EXPECT_FALSE(open_input_file(dir.file("missing.txt")));

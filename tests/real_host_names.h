@@ -14,7 +14,8 @@
 #define host_advise_large_block real_host_advise_large_block
 #define host_out_of_memory_error real_host_out_of_memory_error
 #define host_keep_running_on_closed_output real_host_keep_running_on_closed_output
-#define host_start_write_queue real_host_start_write_queue
+#define host_start_queue real_host_start_queue
 #define host_queue_write real_host_queue_write
-#define host_next_write_result real_host_next_write_result
+#define host_next_result real_host_next_result
 #define host_cut_file real_host_cut_file
+#define host_queue_read real_host_queue_read
