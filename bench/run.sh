@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Benchmarks the real chansep binary against the I/O floor measured in the
-# same run, against a build that writes every file directly (never behind
-# through the host's write queue), and against a naive stdio converter.
+# same run, against a build that reads and writes every file directly (never
+# through the host's queue: no read-ahead, no writing behind), and against a
+# naive stdio converter.
 # Prints medians, best runs and ratios.
 #
 #   bench/run.sh [RUNS]        (default 5 paired runs; needs ~1.5 GB in $TMPDIR)
@@ -21,7 +22,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCHANSEP_BENCH=ON -DCHANSEP_TESTS=OFF >/dev/null
 cmake --build "$build" -j2 >/dev/null
-cmake -S "$root" -B "$build-direct" -DCMAKE_BUILD_TYPE=Release -DCHANSEP_DIRECT_WRITES=ON \
+cmake -S "$root" -B "$build-direct" -DCMAKE_BUILD_TYPE=Release -DCHANSEP_NO_HOST_QUEUE=ON \
   -DCHANSEP_TESTS=OFF >/dev/null
 cmake --build "$build-direct" -j2 --target chansep >/dev/null
 bin="$build/chansep"
@@ -92,10 +93,10 @@ for size in "100000 4" "1000000 16"; do
   t=$(median < ours); f=$(median < floor); r=$(median < ratio); m=$(median < memory)
   echo "chansep     median $t s ($(range < ours) s)   peak $((m / 1024)) MiB   CPU median $(median < user) s user, $(median < system) s system"
   echo "I/O floor   median $f s ($(range < floor) s)"
-  echo "direct writes only   median $(median < direct) s ($(range < direct) s)"
+  echo "direct I/O  median $(median < direct) s ($(range < direct) s)"
   echo "ratio to the floor, median of $runs paired runs: $r"
   echo "ratio of the best runs: $(awk -v a="$(best < ours)" -v b="$(best < floor)" 'BEGIN {printf "%.2f", a / b}') to the floor," \
-    "$(awk -v a="$(best < ours)" -v b="$(best < direct)" 'BEGIN {printf "%.2f", a / b}') to direct writes"
+    "$(awk -v a="$(best < ours)" -v b="$(best < direct)" 'BEGIN {printf "%.2f", a / b}') to direct I/O"
   awk -v t="$t" -v n="$((lines * channels))" 'BEGIN {printf "time per value: %.1f ns\n", t / n * 1e9}'
   if [ "$lines" = 1000000 ]; then
     rm -f out.*

@@ -14,7 +14,7 @@ inline constexpr unsigned ring_blocks = 4;
 static_assert(ring_blocks <= host_queue_depth);
 struct output_ring {
   char* blocks[ring_blocks] = {};  // each `capacity` bytes of the file's record
-  bool queued = false;             // the host's write queue carries this file
+  bool queued = false;             // the host's queue carries this file
   unsigned filling = 0;            // the block being filled
   unsigned in_flight = 0;          // blocks handed to the host and not back yet
   // Per block handed over: its next byte to write, how many are left, and
@@ -43,7 +43,7 @@ struct output_file {
 };
 
 // Creates or replaces `name`, writing through the record's buffer, or behind
-// through its ring when the host's write queue takes it. On failure returns
+// through its ring when the host's queue takes it. On failure returns
 // false with the reason in `out`.
 bool create_output(output_file& out, std::string_view name);
 

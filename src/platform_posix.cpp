@@ -15,13 +15,13 @@
 #include <iterator>
 #include <string>
 
-// Writing behind goes through Linux's io_uring, by its system calls. A build
-// for tests and benchmarks may turn it off (CHANSEP_WRITE_QUEUE=0); a host
-// without the kernel's header has none.
-#ifndef CHANSEP_WRITE_QUEUE
-#define CHANSEP_WRITE_QUEUE 1
+// The queue is Linux's io_uring, driven by its system calls. A build for
+// tests and benchmarks may turn it off (CHANSEP_HOST_QUEUE=0); a host without
+// the kernel's header has none.
+#ifndef CHANSEP_HOST_QUEUE
+#define CHANSEP_HOST_QUEUE 1
 #endif
-#if CHANSEP_WRITE_QUEUE && __has_include(<linux/io_uring.h>) && defined(__NR_io_uring_setup)
+#if CHANSEP_HOST_QUEUE && __has_include(<linux/io_uring.h>) && defined(__NR_io_uring_setup)
 #include <linux/io_uring.h>
 #define CHANSEP_HAS_IO_URING 1
 #else

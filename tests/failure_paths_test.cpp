@@ -22,8 +22,8 @@ namespace {
 struct in_process_run {
   int status = -1;
   std::string console;
-  std::string errors;           // what went to standard error
-  bool written_behind = false;  // a write went through the host's write queue
+  std::string errors;   // what went to standard error
+  bool queued = false;  // a read or write went through the host's queue
 };
 
 // Runs run_conversion in `dir` with `answers` on standard input and standard
@@ -52,7 +52,7 @@ in_process_run run_in_process(const temp_dir& dir, const std::string& answers,
   set_fault_plan(plan);
   in_process_run r;
   r.status = run_conversion();
-  r.written_behind = queue_used_since_plan();
+  r.queued = queue_used_since_plan();
   set_fault_plan({});
 
   __fpurge(stdout);  // what a lost console could not take
@@ -256,7 +256,7 @@ TEST(failure_paths, table_of_failures) {
   };
   for (const bool direct : {false, true}) {
     for (const auto& t : cases) {
-      SCOPED_TRACE(std::string(t.what) + (direct ? ", written directly" : ", written behind"));
+      SCOPED_TRACE(std::string(t.what) + (direct ? ", directly" : ", through the queue"));
       temp_dir dir;
       write_file(dir.file("in.txt"), t.content);
       fault_plan plan = t.plan;
@@ -282,13 +282,13 @@ bool is_start_of(const std::string& part, const std::string& whole) {
   return part.size() <= whole.size() && whole.compare(0, part.size(), part) == 0;
 }
 
-// The machine's answer to the write queue, said once: where it refuses
-// io_uring, the rows "written behind" run on the direct path.
-void say_whether_written_behind(bool used) {
+// The machine's answer to the queue, said once: where it refuses
+// io_uring, the rows "through the queue" run on the direct path.
+void say_whether_queued(bool used) {
   static bool said = false;
   if (said) return;
   said = true;
-  if (!used) std::printf("This machine refuses the write queue: files were written directly.\n");
+  if (!used) std::printf("This machine refuses io_uring: files were read and written directly.\n");
 }
 
 // Failing writes in a channel file of more blocks than the ring has, written behind
@@ -328,16 +328,16 @@ TEST(failure_paths, failing_writes_in_a_file_of_several_blocks) {
   for (const row& t : rows) {
     std::string left_by[2];
     for (const bool direct : {false, true}) {
-      SCOPED_TRACE(std::string(t.what) + (direct ? ", written directly" : ", written behind"));
+      SCOPED_TRACE(std::string(t.what) + (direct ? ", directly" : ", through the queue"));
       temp_dir dir;
       write_file(dir.file("in.txt"), content);
       fault_plan plan{-1, 0, 2, t.failing, t.at, t.error};
       plan.refuse_queue = direct;
       const in_process_run r = run_in_process(dir, one_channel, plan);
       if (direct) {
-        EXPECT_FALSE(r.written_behind);
+        EXPECT_FALSE(r.queued);
       } else {
-        say_whether_written_behind(r.written_behind);
+        say_whether_queued(r.queued);
       }
       const std::string left = read_file(dir.file("out.1"));
       left_by[direct] = left;

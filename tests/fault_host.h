@@ -5,7 +5,7 @@
 
 // The step of an output file that fails. A failing write is one of three:
 // `write` is a disk that fills up after the plan's count of bytes; with the
-// write queue, the write reaching past it is short and the next fails.
+// queue, the write reaching past it is short and the next fails.
 // `lost_write` fails the one write that holds that byte, wholly, and lets
 // the later ones through. `short_write` makes the queued write that holds
 // that byte stop short of it once, and fails nothing (a direct write
@@ -23,7 +23,7 @@ struct fault_plan {
   // For a failing write: the bytes that file takes before its write fails.
   long long output_bytes_before_failure = 0;
   int output_error = 0;
-  // The host's write queue is refused, so that files are written directly.
+  // The host's queue is refused, so that files are read and written directly.
   bool refuse_queue = false;
 };
 
@@ -31,6 +31,6 @@ struct fault_plan {
 // the count of outputs afresh.
 void set_fault_plan(const fault_plan& plan);
 
-// True when a write went through the host's write queue since the plan was
+// True when a read or write went through the host's queue since the plan was
 // set: false when the plan or the machine refused the queue.
 bool queue_used_since_plan();
