@@ -6,6 +6,7 @@
 #include <stdio_ext.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -291,7 +292,7 @@ void say_whether_queued(bool used) {
   if (!used) std::printf("This machine refuses io_uring: files were read and written directly.\n");
 }
 
-// Failing writes in a channel file of more blocks than the ring has, written behind
+// Failing writes in a channel file of more blocks than the ring has, through the queue
 // and directly: the status, the message, and the bytes left. A disk that
 // fills up leaves exactly the bytes before the limit; a lost write leaves
 // the bytes before the block it held, whatever the later blocks did; a short
@@ -360,6 +361,39 @@ TEST(failure_paths, failing_writes_in_a_file_of_several_blocks) {
       }
     }
     EXPECT_TRUE(left_by[0] == left_by[1]) << t.what << ": the two paths leave other bytes";
+  }
+}
+
+// A read failing in a later block of the input, through the queue (where the
+// block fails as it is read ahead) and directly: the lines before the failure
+// are converted, the same on both paths, and the cut line is none.
+TEST(failure_paths, a_read_failing_in_a_later_block) {
+  std::string content = "header\n";
+  for (int p = 0; p < 200000; ++p) {
+    content += std::to_string(p) + " " + std::to_string(p) + ".5 -1.25e-3\n";
+  }
+  const long long mid_line = (5 << 19) + 7;  // 2.5 MiB and a little
+  const long long at_line_end = static_cast<long long>(content.find('\n', 3 << 20)) + 1;
+  for (const long long limit : {mid_line, at_line_end}) {
+    const auto lines_before = std::count(content.begin(), content.begin() + limit, '\n') - 1;
+    std::map<std::string, std::string> left_by[2];
+    for (const bool direct : {false, true}) {
+      SCOPED_TRACE("reads fail from byte " + std::to_string(limit) +
+                   (direct ? ", directly" : ", through the queue"));
+      temp_dir dir;
+      write_file(dir.file("in.txt"), content);
+      fault_plan plan{limit, EIO};
+      plan.refuse_queue = direct;
+      const in_process_run r = run_in_process(dir, "in.txt out 1 2 1 1\n", plan);
+      EXPECT_EQ(r.status, 2);
+      EXPECT_NE(r.console.find("\n n=" + std::to_string(lines_before) +
+                               " lines read.\n\n\n Error:  reading in.txt failed: "
+                               "Input/output error; the lines after it were not converted \n"),
+                std::string::npos)
+          << r.console.substr(r.console.size() > 1500 ? r.console.size() - 1500 : 0);
+      left_by[direct] = files_in(dir);
+    }
+    EXPECT_TRUE(left_by[0] == left_by[1]) << "the two paths leave other files";
   }
 }
 
