@@ -1,17 +1,22 @@
 // The console behaviour on a real terminal: a pseudo-terminal stands in for
 // the user's.
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <pthread.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -253,3 +258,58 @@ TEST(posix_host, calls_interrupted_by_a_signal_are_completed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The system call that the child of run_chansep is refused, with EPERM, as a
+// container's seccomp filter refuses io_uring.
+long refused_call = -1;
+
+void refuse_the_call() {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(refused_call), 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+      prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+    _exit(125);
+  }
+}
+
+}  // namespace
+
+// Where the kernel refuses io_uring at any of its three calls, the program
+// reads and writes directly, and every file and the console are the same
+// bytes as where it has it.
+TEST(posix_host, a_refused_io_uring_leaves_the_same_files) {
+  std::string input = "t\n";
+  for (int p = 0; p < 150000; ++p) {
+    input += std::to_string(p) + " " + std::to_string(p) + "e-3 " + std::to_string(p % 977) +
+             ".25 -" + std::to_string(p % 13) + "\n";
+  }
+  const std::string answers = "in.txt out 2 1 1 1 2.5 0.5 1 1\n";
+  const auto files = [](const temp_dir& dir) {
+    return std::vector<std::string>{read_file(dir.file("out.par")), read_file(dir.file("out.1")),
+                                    read_file(dir.file("out.2"))};
+  };
+  temp_dir usual;
+  write_file(usual.file("in.txt"), input);
+  const run_result expected = run_chansep(usual, answers);
+  ASSERT_EQ(expected.status, 0) << expected.console;
+  ASSERT_GT(read_file(usual.file("out.1")).size(),
+            std::size_t{2} << 20);  // blocks enough to wrap the ring
+  for (const long call :
+       {long{__NR_io_uring_setup}, long{__NR_io_uring_enter}, long{__NR_io_uring_register}}) {
+    SCOPED_TRACE("system call " + std::to_string(call) + " refused");
+    refused_call = call;
+    temp_dir dir;
+    write_file(dir.file("in.txt"), input);
+    const run_result r = run_chansep(dir, answers, {}, refuse_the_call);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.console, expected.console);
+    EXPECT_TRUE(files(dir) == files(usual));
+  }
+}

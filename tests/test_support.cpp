@@ -82,7 +82,7 @@ std::string fixture(const std::string& name) {
 }
 
 run_result run_chansep(const temp_dir& dir, const std::string& answers,
-                       const std::vector<std::string>& arguments) {
+                       const std::vector<std::string>& arguments, void (*prepare)()) {
   const std::string answers_path = dir.aside("answers");
   const std::string console_path = dir.aside("console");
   const std::string errors_path = dir.aside("errors");
@@ -113,6 +113,7 @@ run_result run_chansep(const temp_dir& dir, const std::string& answers,
     }
     if (chdir(dir.path().c_str()) != 0) _exit(126);
     alarm(120);
+    if (prepare != nullptr) prepare();
     execv(argv[0], argv.data());
     _exit(127);
   }

@@ -55,9 +55,10 @@ struct run_result {
 // Runs chansep in `dir` with `arguments` and `answers` on standard input,
 // standard output and standard error to files and no controlling terminal. A run is killed after
 // 120 s. The program is the one built beside the tests, or CHANSEP_UNDER_TEST run through
-// CHANSEP_RUNNER when those are set (for instance chansep.exe and wine64).
+// CHANSEP_RUNNER when those are set (for instance chansep.exe and wine64). `prepare`, when
+// given, runs in the child just before the program starts.
 run_result run_chansep(const temp_dir& dir, const std::string& answers,
-                       const std::vector<std::string>& arguments = {});
+                       const std::vector<std::string>& arguments = {}, void (*prepare)() = nullptr);
 
 // The console text up to the end of the dialogue's input-file prompts.
 std::string banner_text();
