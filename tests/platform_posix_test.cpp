@@ -1,5 +1,6 @@
 // The console behaviour on a real terminal: a pseudo-terminal stands in for
 // the user's.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -9,6 +10,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -312,4 +314,40 @@ TEST(posix_host, a_refused_io_uring_leaves_the_same_files) {
     EXPECT_EQ(r.console, expected.console);
     EXPECT_TRUE(files(dir) == files(usual));
   }
+}
+
+// An input that is a pipe, as a shell's process substitution gives, is read
+// like a file: its reads come short and cannot be placed at an offset.
+TEST(posix_host, an_input_pipe_reads_like_a_file) {
+  std::string input = "t\n";
+  for (int p = 0; p < 150000; ++p) {
+    input += std::to_string(p) + " " + std::to_string(p) + "e-3 " + std::to_string(p % 977) + "\n";
+  }
+  temp_dir usual;
+  write_file(usual.file("in.txt"), input);
+  const run_result expected = run_chansep(usual, "in.txt out 1 2 1 1\n");
+  ASSERT_EQ(expected.status, 0) << expected.console;
+
+  temp_dir dir;
+  ASSERT_EQ(mkfifo(dir.file("in.txt").c_str(), 0600), 0);
+  const pid_t feeder = fork();
+  if (feeder == 0) {
+    const int fifo = open(dir.file("in.txt").c_str(), O_WRONLY);
+    const char* data = input.data();
+    std::size_t left = input.size();
+    while (fifo >= 0 && left > 0) {
+      const ssize_t put = write(fifo, data, left);
+      if (put <= 0) break;
+      data += put;
+      left -= static_cast<std::size_t>(put);
+    }
+    _exit(left == 0 ? 0 : 1);
+  }
+  const run_result r = run_chansep(dir, "in.txt out 1 2 1 1\n");
+  int fed = -1;
+  waitpid(feeder, &fed, 0);
+  EXPECT_EQ(r.status, 0) << r.console;
+  EXPECT_EQ(r.console, expected.console);
+  EXPECT_TRUE(read_file(dir.file("out.1")) == read_file(usual.file("out.1")));
+  EXPECT_EQ(read_file(dir.file("out.par")), read_file(usual.file("out.par")));
 }
