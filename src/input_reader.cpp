@@ -85,15 +85,6 @@ bool took_bytes(long long got) {
   return false;
 }
 
-// Reading directly: the file's own position, one read at a time.
-bool refill_directly() {
-  input_file_record& in = input_file;
-  if (!make_room()) return false;
-  const long long got = host_read(in.file, in.buffer + in.end, in.capacity - in.end, in.error);
-  if (!took_bytes(got)) return false;
-  in.end += static_cast<std::size_t>(got);
-  return true;
-}
 
 // The bytes kept in front of what is read ahead, for the start of a line
 // that the block before it cut.
@@ -159,22 +150,16 @@ bool refill_through_queue() {
   return true;
 }
 
-// Reads more of the file behind the unread bytes. False when nothing more
-// can come: at the end of the file, after a read error, or when a line is
-// too long.
-bool refill() {
-  input_file_record& in = input_file;
-  if (in.at_end) return false;
-  return in.queued ? refill_through_queue() : refill_directly();
-}
+// Reading ahead pays once a file is large: the queue's start and the
+// handing over of each block cost more than they save on a few megabytes.
+constexpr std::uint64_t read_ahead_from = 8 << 20;
 
-// Reads go through the host's queue when it has one and the spare buffer
-// can be had; the first block is asked for at once.
+// Reads go through the host's queue from read_ahead_from bytes on, when the
+// host has one and the spare buffer can be had. The direct reads moved the
+// file's position as far as the queue's reads start.
 void start_reading_ahead() {
   input_file_record& in = input_file;
-  in.queued = false;
-  in.reading_ahead = false;
-  in.offset = 0;
+  in.tried_queue = true;
   if (!host_start_queue()) return;
   if (in.spare == nullptr) {
     in.spare = static_cast<char*>(std::malloc(initial_buffer));
@@ -182,7 +167,27 @@ void start_reading_ahead() {
     in.spare_capacity = initial_buffer;
   }
   in.queued = true;
-  read_ahead();
+}
+
+// Reading directly: the file's own position, one read at a time.
+bool refill_directly() {
+  input_file_record& in = input_file;
+  if (!make_room()) return false;
+  const long long got = host_read(in.file, in.buffer + in.end, in.capacity - in.end, in.error);
+  if (!took_bytes(got)) return false;
+  in.end += static_cast<std::size_t>(got);
+  in.offset += static_cast<std::uint64_t>(got);
+  if (in.offset >= read_ahead_from && !in.tried_queue) start_reading_ahead();
+  return true;
+}
+
+// Reads more of the file behind the unread bytes. False when nothing more
+// can come: at the end of the file, after a read error, or when a line is
+// too long.
+bool refill() {
+  input_file_record& in = input_file;
+  if (in.at_end) return false;
+  return in.queued ? refill_through_queue() : refill_directly();
 }
 
 }  // namespace
@@ -216,8 +221,9 @@ bool open_input_file(std::string_view name) {
   in.begin = in.end = 0;
   in.at_end = in.failed = in.line_too_long = false;
   in.lines_read = 0;
+  in.queued = in.tried_queue = in.reading_ahead = false;
+  in.offset = 0;
   in.is_open = true;
-  start_reading_ahead();
   return true;
 }
 

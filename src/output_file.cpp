@@ -121,7 +121,7 @@ void start_ring(output_file& out) {
   std::fill(std::begin(r.left), std::end(r.left), std::size_t{0});
   r.handed_over = 0;
   r.failed_at = UINT64_MAX;
-  r.queued = host_start_queue();
+  r.queued = out.write_behind && host_start_queue();
   out.buffer = r.blocks[0];
 }
 

@@ -37,13 +37,14 @@ struct output_file {
   std::size_t used = 0;
   std::size_t capacity = 0;
   output_ring* ring = nullptr;  // none: each block is written before the next is filled
+  bool write_behind = false;    // the owner wants the file written behind, through the ring
   bool is_open = false;
   int error = 0;                 // first failure's host error code, 0 if none
   const char* failed_step = "";  // "create", "write" or "close"
 };
 
 // Creates or replaces `name`, writing through the record's buffer, or behind
-// through its ring when the host's queue takes it. On failure returns
+// through its ring when the owner wants that and the host's queue takes it. On failure returns
 // false with the reason in `out`.
 bool create_output(output_file& out, std::string_view name);
 

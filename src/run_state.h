@@ -112,13 +112,15 @@ struct input_file_record {
   std::int64_t lines_read = 0;         // header and data lines read, blank ones included
   std::int32_t short_lines = 0;        // data lines with fewer fields than asked for
   std::size_t fullest_short_line = 0;  // the most fields one of those had
-  // Reading ahead through the host's queue: while `buffer` is parsed, the
-  // next block of the file is read into `spare`, and the two trade places.
+  // Reading ahead through the host's queue, for a large file: while `buffer`
+  // is parsed, the next block of the file is read into `spare`, and the two
+  // trade places.
   bool queued = false;         // reads go through the host's queue, at explicit offsets
+  bool tried_queue = false;    // the queue was asked for
   bool reading_ahead = false;  // a read into `spare` is in flight
   char* spare = nullptr;
   std::size_t spare_capacity = 0;
-  std::uint64_t offset = 0;  // through the queue: the next byte of the file to read
+  std::uint64_t offset = 0;  // the next byte of the file to read
 };
 
 extern input_file_record input_file;
