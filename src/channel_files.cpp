@@ -20,10 +20,6 @@ constexpr std::size_t max_line = 16 + 1 + exponent_14_room;
 // The shortest line: two 14-byte numbers, a space and the line feed.
 constexpr std::uint64_t min_line = 14 + 1 + 14 + 1;
 
-// Writing behind pays for large files only: the queue's start and the
-// handing over of each block cost more than they save on a few megabytes.
-constexpr std::uint64_t write_behind_from = 8 << 20;
-
 }  // namespace
 
 void form_output_names(std::string_view prefix) {
@@ -56,7 +52,8 @@ void render_time_column(std::int32_t line_count) {
 
 bool write_channel_file(int channel, std::int32_t line_count) {
   output_file& out = channel_file;
-  out.write_behind = static_cast<std::uint64_t>(line_count) * min_line >= write_behind_from;
+  out.write_behind =
+      static_cast<std::uint64_t>(line_count) * min_line >= queue_sizes.write_behind_from;
   if (!create_output(out, output_names[channel].view())) return false;
   const float* const values = sample_table[channel];
   const double mean = channel_means[channel];

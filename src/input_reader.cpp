@@ -85,7 +85,6 @@ bool took_bytes(long long got) {
   return false;
 }
 
-
 // The bytes kept in front of what is read ahead, for the start of a line
 // that the block before it cut.
 constexpr std::size_t line_start_room = 64 << 10;
@@ -150,13 +149,9 @@ bool refill_through_queue() {
   return true;
 }
 
-// Reading ahead pays once a file is large: the queue's start and the
-// handing over of each block cost more than they save on a few megabytes.
-constexpr std::uint64_t read_ahead_from = 8 << 20;
-
-// Reads go through the host's queue from read_ahead_from bytes on, when the
-// host has one and the spare buffer can be had. The direct reads moved the
-// file's position as far as the queue's reads start.
+// Reads go through the host's queue from queue_sizes.read_ahead_from bytes
+// on, when the host has one and the spare buffer can be had. The direct
+// reads before moved the file's position as far as the queue's reads start.
 void start_reading_ahead() {
   input_file_record& in = input_file;
   in.tried_queue = true;
@@ -177,7 +172,6 @@ bool refill_directly() {
   if (!took_bytes(got)) return false;
   in.end += static_cast<std::size_t>(got);
   in.offset += static_cast<std::uint64_t>(got);
-  if (in.offset >= read_ahead_from && !in.tried_queue) start_reading_ahead();
   return true;
 }
 
@@ -187,6 +181,7 @@ bool refill_directly() {
 bool refill() {
   input_file_record& in = input_file;
   if (in.at_end) return false;
+  if (!in.tried_queue && in.offset >= queue_sizes.read_ahead_from) start_reading_ahead();
   return in.queued ? refill_through_queue() : refill_directly();
 }
 

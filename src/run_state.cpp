@@ -23,6 +23,7 @@ name_field output_names[max_channels + 1];
 input_file_record input_file;
 answer_input_record answer_input;
 console_record console_output;
+queue_sizes_record queue_sizes;
 
 namespace {
 

@@ -129,6 +129,17 @@ extern input_file_record input_file;
 // Owner: the parameter file.
 extern output_file parameter_file;
 
+// The sizes from which files go through the host's queue: reading ahead and
+// writing behind cost more than they save on a few megabytes. The tests set
+// them to 0, so that files of every size take the queue. Read by the input
+// reader and the channel files.
+struct queue_sizes_record {
+  std::uint64_t read_ahead_from = 8 << 20;    // bytes of input read directly first
+  std::uint64_t write_behind_from = 8 << 20;  // a channel file's least size, estimated
+};
+
+extern queue_sizes_record queue_sizes;
+
 // The channel file being written; one is open at a time, written behind
 // through a ring of four 1 MiB blocks where the host can. Owner: the channel
 // files.

@@ -16,6 +16,7 @@
 
 #include "chansep.h"
 #include "fault_host.h"
+#include "run_state.h"
 #include "test_support.h"
 
 namespace {
@@ -51,9 +52,12 @@ in_process_run run_in_process(const temp_dir& dir, const std::string& answers,
   close(errors);
 
   set_fault_plan(plan);
+  // Through the queue, files of every size take it.
+  queue_sizes = plan.refuse_queue ? queue_sizes_record{} : queue_sizes_record{0, 0};
   in_process_run r;
   r.status = run_conversion();
   r.queued = queue_used_since_plan();
+  queue_sizes = {};
   set_fault_plan({});
 
   __fpurge(stdout);  // what a lost console could not take

@@ -172,7 +172,8 @@ void expect_lines_whole(const std::vector<std::size_t>& lengths) {
   EXPECT_EQ(r.line_count, 1);
 }
 
-// Reading ahead, the file comes in blocks of 1 MiB less the 64 KiB kept in
+// Reading ahead from the first byte on, the file comes in blocks of 1 MiB
+// less the 64 KiB kept in
 // front of each for the start of the line the block before it cut; a longer
 // start is read in place. Lines cut at a block's end with a start of exactly
 // that room and one byte either side, and lines of every length around it
@@ -191,6 +192,7 @@ TEST(read_header_lines, lines_cut_between_blocks_come_back_whole) {
       {"a line feed as the block's last byte", {block, 10, 20}},
       {"a line of exactly the room, cut after its first byte", {block - 1, room, 10}},
   };
+  queue_sizes.read_ahead_from = 0;  // blocks from the file's first byte
   for (const auto& t : cases) {
     SCOPED_TRACE(t.what);
     expect_lines_whole(t.lengths);
@@ -206,6 +208,7 @@ TEST(read_header_lines, lines_cut_between_blocks_come_back_whole) {
     }
   }
   expect_lines_whole(mixed);
+  queue_sizes = {};
 }
 
 TEST(open_input_file, fails_on_missing_file_and_directory) {

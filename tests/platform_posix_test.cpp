@@ -288,7 +288,7 @@ void refuse_the_call() {
 // bytes as where it has it.
 TEST(posix_host, a_refused_io_uring_leaves_the_same_files) {
   std::string input = "t\n";
-  for (int p = 0; p < 150000; ++p) {
+  for (int p = 0; p < 400000; ++p) {  // large enough to be read ahead and written behind
     input += std::to_string(p) + " " + std::to_string(p) + "e-3 " + std::to_string(p % 977) +
              ".25 -" + std::to_string(p % 13) + "\n";
   }
@@ -301,8 +301,8 @@ TEST(posix_host, a_refused_io_uring_leaves_the_same_files) {
   write_file(usual.file("in.txt"), input);
   const run_result expected = run_chansep(usual, answers);
   ASSERT_EQ(expected.status, 0) << expected.console;
-  ASSERT_GT(read_file(usual.file("out.1")).size(),
-            std::size_t{2} << 20);  // blocks enough to wrap the ring
+  ASSERT_GT(input.size(), std::size_t{9} << 20);
+  ASSERT_GT(read_file(usual.file("out.1")).size(), std::size_t{9} << 20);
   for (const long call :
        {long{__NR_io_uring_setup}, long{__NR_io_uring_enter}, long{__NR_io_uring_register}}) {
     SCOPED_TRACE("system call " + std::to_string(call) + " refused");
@@ -320,9 +320,10 @@ TEST(posix_host, a_refused_io_uring_leaves_the_same_files) {
 // like a file: its reads come short and cannot be placed at an offset.
 TEST(posix_host, an_input_pipe_reads_like_a_file) {
   std::string input = "t\n";
-  for (int p = 0; p < 150000; ++p) {
+  for (int p = 0; p < 500000; ++p) {  // large enough to be read ahead
     input += std::to_string(p) + " " + std::to_string(p) + "e-3 " + std::to_string(p % 977) + "\n";
   }
+  ASSERT_GT(input.size(), std::size_t{9} << 20);
   temp_dir usual;
   write_file(usual.file("in.txt"), input);
   const run_result expected = run_chansep(usual, "in.txt out 1 2 1 1\n");
