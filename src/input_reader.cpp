@@ -85,6 +85,16 @@ bool took_bytes(long long got) {
   return false;
 }
 
+// took_bytes for `got` bytes read into the buffer behind its end: they join
+// the unread ones.
+bool appended(long long got) {
+  input_file_record& in = input_file;
+  if (!took_bytes(got)) return false;
+  in.end += static_cast<std::size_t>(got);
+  in.offset += static_cast<std::uint64_t>(got);
+  return true;
+}
+
 // The bytes kept in front of what is read ahead, for the start of a line
 // that the block before it cut.
 constexpr std::size_t line_start_room = 64 << 10;
@@ -122,10 +132,7 @@ bool refill_in_place() {
                       in.error)) {
     got = take_read();
   }
-  if (!took_bytes(got)) return false;
-  in.end += static_cast<std::size_t>(got);
-  in.offset += static_cast<std::uint64_t>(got);
-  return true;
+  return appended(got);
 }
 
 // Reading ahead: the block read while the buffer was parsed becomes the
@@ -168,11 +175,7 @@ void start_reading_ahead() {
 bool refill_directly() {
   input_file_record& in = input_file;
   if (!make_room()) return false;
-  const long long got = host_read(in.file, in.buffer + in.end, in.capacity - in.end, in.error);
-  if (!took_bytes(got)) return false;
-  in.end += static_cast<std::size_t>(got);
-  in.offset += static_cast<std::uint64_t>(got);
-  return true;
+  return appended(host_read(in.file, in.buffer + in.end, in.capacity - in.end, in.error));
 }
 
 // Reads more of the file behind the unread bytes. False when nothing more
