@@ -57,6 +57,14 @@ bool make_room() {
     in.end = unread;
   }
   if (in.end < in.capacity) return true;
+  if (in.spare_capacity > in.capacity && !in.reading_ahead) {
+    // The spare grew for an earlier long line: this one moves there rather
+    // than a second buffer growing as large.
+    std::memcpy(in.spare, in.buffer, in.end);
+    std::swap(in.buffer, in.spare);
+    std::swap(in.capacity, in.spare_capacity);
+    return true;
+  }
   if (in.capacity >= max_line_bytes) {
     in.at_end = true;
     in.line_too_long = true;
