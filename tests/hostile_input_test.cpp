@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -131,24 +132,44 @@ TEST(hostile_input, a_line_longer_than_16_mib_ends_the_reading) {
 
 // Lines of almost 16 MiB, two of them far apart among normal lines in a file
 // that is read ahead: all are read, and the reader keeps one buffer of that
-// size, not one for each.
+// size, not one for each: the run takes no more memory than with one such
+// line (a second large buffer would take 16 MiB more).
 TEST(hostile_input, long_lines_far_apart_keep_one_large_buffer) {
-  temp_dir dir;
-  {  // the text is let go before the run, whose peak counts what it shares
-    std::string normal;
-    for (int p = 0; p < 100000; ++p) normal += std::to_string(p) + " 0.5 1.25e-3\n";
-    std::string long_line = "7 0.5 3";
-    long_line.append(std::size_t{15} << 20, ' ');
-    long_line += "\n";
-    write_file(dir.file("in.txt"),
-               normal + normal + normal + long_line + normal + long_line + normal);
-  }
-  const run_result r = run_chansep(dir, "in.txt out 1 2 2 0\n");
-  EXPECT_EQ(r.status, 0) << r.console;
-  EXPECT_NE(r.console.find("\n n=500002 lines read.\n"), std::string::npos) << r.console;
-  // One buffer of 16 MiB and the rest of the run take about 39 MiB; a second
-  // large buffer would take 16 MiB more.
-  EXPECT_LT(r.peak_kib, 46 * 1024);
+  const auto peak_with_long_lines = [](int long_lines) {
+    temp_dir dir;
+    {
+      // Written a piece at a time: the run's peak counts the memory it
+      // shares with this process when it starts.
+      std::string normal;
+      for (int p = 0; p < 100000; ++p) normal += std::to_string(p) + " 0.5 1.25e-3\n";
+      const std::string blanks(std::size_t{1} << 20, ' ');
+      std::ofstream file(dir.file("in.txt"), std::ios::binary);
+      const auto put_long_line = [&] {
+        file << "7 0.5 3";
+        for (int k = 0; k < 15; ++k) file << blanks;
+        file << "\n";
+      };
+      file << normal << normal << normal;
+      put_long_line();
+      file << normal;
+      if (long_lines == 2) {
+        put_long_line();
+      } else {
+        file << normal;
+      }
+      file << normal;
+    }
+    const run_result r = run_chansep(dir, "in.txt out 1 2 2 0\n");
+    EXPECT_EQ(r.status, 0) << r.console;
+    EXPECT_NE(
+        r.console.find(long_lines == 2 ? "\n n=500002 lines read.\n" : "\n n=600001 lines read.\n"),
+        std::string::npos)
+        << r.console;
+    return r.peak_kib;
+  };
+  const long one = peak_with_long_lines(1);
+  const long two = peak_with_long_lines(2);
+  EXPECT_LT(two, one + 8 * 1024) << "one long line: " << one << " KiB";
 }
 
 TEST(hostile_input, answers_that_end_early_at_every_prompt) {
