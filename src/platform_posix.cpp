@@ -204,6 +204,13 @@ struct io_queue {
   unsigned* cq_tail = nullptr;
   unsigned cq_mask = 0;
   io_uring_cqe* cqes = nullptr;
+  // Each operation in flight by its slot, the completion's user data: the
+  // caller's tag, and the entry itself, to queue again when interrupted.
+  struct operation {
+    io_uring_sqe entry;
+    unsigned tag;
+    bool in_flight;
+  } operations[host_queue_depth] = {};
 };
 
 io_queue queue;
@@ -319,6 +326,12 @@ bool start_queue(unsigned depth) {
 // a buffered transfer would copy on this thread, and nothing would overlap.
 bool queue_transfer(unsigned char operation, host_file file, const char* data, std::size_t size,
                     std::uint64_t offset, unsigned tag, int& error) {
+  std::size_t slot = 0;
+  while (slot < host_queue_depth && queue.operations[slot].in_flight) ++slot;
+  if (slot == host_queue_depth) {
+    error = EBUSY;  // more than the queue takes at a time
+    return false;
+  }
   io_uring_sqe transfer{};
   transfer.opcode = operation;
   transfer.flags = IOSQE_ASYNC;
@@ -326,8 +339,10 @@ bool queue_transfer(unsigned char operation, host_file file, const char* data, s
   transfer.addr = reinterpret_cast<std::uintptr_t>(data);
   transfer.len = static_cast<unsigned>(std::min<std::size_t>(size, 1U << 30));
   transfer.off = offset;
-  transfer.user_data = tag;
-  return submit(transfer, error);
+  transfer.user_data = slot;
+  if (!submit(transfer, error)) return false;
+  queue.operations[slot] = {transfer, tag, true};
+  return true;
 }
 
 }  // namespace
@@ -351,17 +366,19 @@ bool host_queue_read(host_file file, char* data, std::size_t size, std::uint64_t
 }
 
 bool host_next_result(host_queue_result& result, int& error) {
-  io_uring_cqe done{};
-  if (!next_completion(done, error)) return false;
-  result.tag = static_cast<unsigned>(done.user_data);
-  result.count = done.res;
-  result.error = 0;
-  if (done.res == -EINTR) result.count = 0;  // interrupted before a byte: the caller goes on
-  if (done.res < 0 && done.res != -EINTR) {
-    result.count = -1;
-    result.error = -done.res;
+  for (;;) {
+    io_uring_cqe done{};
+    if (!next_completion(done, error)) return false;
+    if (done.user_data >= host_queue_depth) continue;  // none of ours
+    auto& operation = queue.operations[done.user_data];
+    // Interrupted before a byte moved: the same operation again.
+    if ((done.res == -EINTR || done.res == -EAGAIN) && submit(operation.entry, error)) continue;
+    operation.in_flight = false;
+    result.tag = operation.tag;
+    result.count = done.res < 0 ? -1 : done.res;
+    result.error = done.res < 0 ? -done.res : 0;
+    return true;
   }
-  return true;
 }
 
 #else
