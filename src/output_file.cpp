@@ -1,6 +1,6 @@
 // Buffered output files over the host's file calls, keeping the first failure.
-// A file with a ring of blocks is written behind through the host's write
-// queue when the host has one: full blocks go to the host while the next is
+// A file with a ring of blocks may be written behind through the host's
+// queue: full blocks go to the host while the next is
 // filled, and each comes back before it is filled again.
 #include "output_file.h"
 
@@ -24,9 +24,13 @@ void lose_bytes_from(output_file& out, std::uint64_t at, int error) {
   out.ring->failed_at = std::min(out.ring->failed_at, at);
 }
 
+// Block `b` is back from the host: it may be filled again.
 void give_back(output_ring& r, unsigned b) {
   r.left[b] = 0;
-  --r.in_flight;
+}
+
+bool any_in_flight(const output_ring& r) {
+  return std::any_of(std::begin(r.left), std::end(r.left), [](std::size_t n) { return n != 0; });
 }
 
 // Queues what is left of block `b`.
@@ -44,10 +48,9 @@ void abandon_queue(output_file& out, int error) {
   output_ring& r = *out.ring;
   for (unsigned b = 0; b < ring_blocks; ++b) {
     if (r.left[b] != 0) lose_bytes_from(out, r.offset[b], error);
-    r.left[b] = 0;
+    give_back(r, b);
   }
   lose_bytes_from(out, r.handed_over, error);
-  r.in_flight = 0;
   r.queued = false;
 }
 
@@ -72,10 +75,7 @@ void take_result(output_file& out) {
   r.next[b] += written;
   r.left[b] -= written;
   r.offset[b] += written;
-  if (r.left[b] == 0) {
-    --r.in_flight;
-    return;
-  }
+  if (r.left[b] == 0) return;
   if (out.error != 0) {  // the file failed already: its rest is not wanted
     lose_bytes_from(out, r.offset[b], out.error);
     give_back(r, b);
@@ -93,7 +93,6 @@ void hand_over(output_file& out) {
     r.left[b] = out.used;
     r.offset[b] = r.handed_over;
     r.handed_over += out.used;
-    ++r.in_flight;
     queue_block(out, b);
   }
   out.used = 0;
@@ -107,7 +106,7 @@ void hand_over(output_file& out) {
 // before it.
 void finish_writing_behind(output_file& out) {
   output_ring& r = *out.ring;
-  while (r.in_flight > 0) take_result(out);
+  while (any_in_flight(r)) take_result(out);
   if (r.failed_at < r.handed_over) {
     int error = 0;
     if (!host_cut_file(out.file, r.failed_at, error)) fail(out, "write", error);
@@ -117,7 +116,6 @@ void finish_writing_behind(output_file& out) {
 void start_ring(output_file& out) {
   output_ring& r = *out.ring;
   r.filling = 0;
-  r.in_flight = 0;
   std::fill(std::begin(r.left), std::end(r.left), std::size_t{0});
   r.handed_over = 0;
   r.failed_at = UINT64_MAX;

@@ -16,7 +16,6 @@ struct output_ring {
   char* blocks[ring_blocks] = {};  // each `capacity` bytes of the file's record
   bool queued = false;             // the host's queue carries this file
   unsigned filling = 0;            // the block being filled
-  unsigned in_flight = 0;          // blocks handed to the host and not back yet
   // Per block handed over: its next byte to write, how many are left, and
   // where in the file they go. `left` is 0 for a block that is back.
   const char* next[ring_blocks] = {};
