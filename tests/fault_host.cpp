@@ -35,7 +35,7 @@ struct fault_state {
   long long output_written = 0;  // by direct writes to the failing output
   bool struck = false;           // the lost or short write happened
   bool queue_used = false;
-  std::deque<host_queue_result> made_up;  // results of writes that never went to the host
+  std::deque<host_queue_result> made_up;  // results of reads and writes that never went to the host
 };
 
 fault_state state;
