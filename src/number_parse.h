@@ -144,7 +144,8 @@ inline double nearest_double(std::uint64_t mantissa, int scale) {
 // across a float rounding boundary; the number tests check every such
 // mantissa and scale when asked to sweep them all.
 inline double double_for_float(std::uint64_t mantissa, int scale) {
-  return static_cast<double>(mantissa) * ten_to[scale];
+  // Below 2^63 the signed conversion is exact and one instruction shorter.
+  return static_cast<double>(static_cast<std::int64_t>(mantissa)) * ten_to[scale];
 }
 
 // The usual exponent after its letter at `p`: a sign, two digits and a byte
