@@ -3,6 +3,7 @@
 #include "input_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -24,6 +25,27 @@ const char* skip_space(const char* p, const char* last) {
 const char* skip_field(const char* p, const char* last) {
   while (p != last && !is_space(*p)) ++p;
   return p;
+}
+
+// skip_field for a line that ends in a line feed with 8 readable bytes
+// after it: a word at a time up to the first byte below '!', which the line
+// feed bounds.
+const char* skip_field_in_room(const char* p, const char* last) {
+  if constexpr (std::endian::native == std::endian::little) {
+    using parse_detail::repeat_byte;
+    for (;;) {
+      const std::uint64_t word = parse_detail::load8(p);
+      // The lowest byte marked is exactly the first below '!'; a borrow may
+      // only mark bytes after it.
+      const std::uint64_t below = (word - repeat_byte(0x21)) & ~word & repeat_byte(0x80);
+      if (below != 0) {
+        p += std::countr_zero(below) >> 3;
+        break;
+      }
+      p += 8;
+    }
+  }
+  return skip_field(p, last);  // at once at a space; on past other control bytes
 }
 
 // The start of the field after `p`, which is inside a field or at its end;
@@ -108,6 +130,62 @@ bool appended(long long got) {
 constexpr std::size_t line_start_room = 64 << 10;
 
 constexpr unsigned read_tag = 0;
+constexpr unsigned fill_tag = 1;
+
+// The lines of a region filled ahead: 512 KiB of a table row, 2 MiB of the
+// time texts. The parse is one region behind the regions it may fill.
+constexpr std::int32_t fill_region_lines = 1 << 17;
+
+// Queues the fill of the next stretch when none is in flight and its region
+// may be filled. The time texts are the channel files' record; only their
+// memory is touched, for the time column rendered after the reading.
+void fill_next_stretch() {
+  input_file_record& in = input_file;
+  if (in.filling || in.fill_stopped || !in.queued) return;
+  if (in.fill_line >= std::min(in.fill_before, max_data_lines)) return;
+  const auto lines =
+      static_cast<std::size_t>(std::min(fill_region_lines, max_data_lines - in.fill_line));
+  const bool in_table = in.fill_row < in.fill_rows;
+  void* const block = in_table ? static_cast<void*>(&sample_table[in.fill_row][in.fill_line])
+                               : static_cast<void*>(time_text[in.fill_line]);
+  const std::size_t size = lines * (in_table ? sizeof(float) : sizeof time_text[0]);
+  int error = 0;
+  in.filling = host_queue_fill(block, size, fill_tag, error);
+  in.fill_stopped = !in.filling;
+  if (++in.fill_row > in.fill_rows) {
+    in.fill_row = 0;
+    in.fill_line += fill_region_lines;
+  }
+}
+
+// Notes that the fill in flight ended, `count` as its result says, and
+// queues the next one; after a failure no more are queued.
+void took_fill(long long count) {
+  input_file_record& in = input_file;
+  in.filling = false;
+  if (count < 0) in.fill_stopped = true;
+  fill_next_stretch();
+}
+
+// Lets the parse at line `line` have the region after its own filled.
+void fill_ahead_of(std::int32_t line) {
+  input_file_record& in = input_file;
+  in.fill_before = line + 2 * fill_region_lines;
+  fill_next_stretch();
+}
+
+// Waits for the fill in flight, if any, and queues no more. A read in flight
+// must have been taken first.
+void end_filling() {
+  input_file_record& in = input_file;
+  in.fill_stopped = true;
+  int error = 0;
+  host_queue_result result;
+  while (in.filling && host_next_result(result, error)) {
+    if (result.tag == fill_tag) in.filling = false;
+  }
+  in.filling = false;
+}
 
 // Queues the read of the file's next block into the spare buffer, after the
 // room for a line's start.
@@ -124,7 +202,15 @@ long long take_read() {
   input_file_record& in = input_file;
   in.reading_ahead = false;
   host_queue_result result;
-  if (!host_next_result(result, in.error)) return -1;
+  for (;;) {
+    if (!host_next_result(result, in.error)) {
+      in.filling = false;  // in an unknown state: no more waiting for it
+      in.fill_stopped = true;
+      return -1;
+    }
+    if (result.tag != fill_tag) break;
+    took_fill(result.count);
+  }
   if (result.count < 0) in.error = result.error;
   return result.count;
 }
@@ -177,6 +263,7 @@ void start_reading_ahead() {
     in.spare_capacity = initial_buffer;
   }
   in.queued = true;
+  fill_next_stretch();
 }
 
 // Reading directly: the file's own position, one read at a time.
@@ -228,6 +315,9 @@ bool open_input_file(std::string_view name) {
   in.at_end = in.failed = in.line_too_long = false;
   in.lines_read = 0;
   in.queued = in.tried_queue = in.reading_ahead = false;
+  in.filling = in.fill_stopped = false;
+  in.fill_line = in.fill_before = 0;
+  in.fill_row = in.fill_rows = 0;
   in.offset = 0;
   in.is_open = true;
   return true;
@@ -290,11 +380,12 @@ namespace {
 // line's end `last`, into column p of rows 0 to columns - 1. Returns how
 // many fields the line supplied. Numbers may be parsed against `read_end`,
 // the end of what was read, rather than the end of the line: none can run
-// past the line feed that ends a line.
-std::size_t read_fields(const char* c, const char* last, const char* read_end, std::size_t columns,
-                        std::int32_t p) {
+// past the line feed that ends a line. `in_room`: the line ends in a line
+// feed with data_number_room bytes read after its end.
+std::size_t read_fields(const char* c, const char* last, const char* read_end, bool in_room,
+                        std::size_t columns, std::int32_t p) {
   std::size_t i = 0;
-  if (read_end - last >= data_number_room) {
+  if (in_room) {
     // The line ends in a line feed with room after it for every field's
     // parse and for the separator check, so both skip their bounds checks.
     for (; i < columns; ++i) {
@@ -329,6 +420,8 @@ data_read_result read_data_lines(int total_columns) {
   std::string_view line;
   std::int32_t p = 0;
   std::int64_t blank_lines = 0;
+  input_file.fill_rows = static_cast<int>(columns);
+  std::int32_t next_fill_step = 0;
   while (read_line(line)) {
     const char* const last = line.data() + line.size();
     const char* c = skip_space(line.data(), last);
@@ -340,8 +433,14 @@ data_read_result read_data_lines(int total_columns) {
       result.more_than_limit = true;
       break;
     }
-    c = skip_field(c, last);  // the index
-    std::size_t i = read_fields(c, last, input_file.buffer + input_file.end, columns, p);
+    if (p == next_fill_step) {
+      fill_ahead_of(p);
+      next_fill_step += fill_region_lines;
+    }
+    const char* const read_end = input_file.buffer + input_file.end;
+    const bool in_room = read_end - last >= data_number_room;
+    c = in_room ? skip_field_in_room(c, last) : skip_field(c, last);  // the index
+    std::size_t i = read_fields(c, last, read_end, in_room, columns, p);
     if (i < columns) {
       // Fields the line lacks keep the previous line's values, 0 on the
       // first. Only short lines are counted, so full ones cost nothing more.
@@ -377,7 +476,9 @@ std::string input_read_failure_text() {
 void close_input() {
   input_file_record& in = input_file;
   if (!in.is_open) return;
-  if (in.reading_ahead) take_read();  // the queue is free for the next user
+  in.fill_stopped = true;
+  if (in.reading_ahead) take_read();
+  end_filling();  // the queue is free for the next user
   int error = 0;
   host_close(in.file, error);
   in.is_open = false;

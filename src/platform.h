@@ -76,6 +76,14 @@ bool host_queue_write(host_file file, const char* data, std::size_t size, std::u
 bool host_queue_read(host_file file, char* data, std::size_t size, std::uint64_t offset,
                      unsigned tag, int& error);
 
+// Queues the first touch of the whole pages inside [block, block + size),
+// memory the program is about to write: the host backs them while the
+// program goes on, so that its own first writes find them ready. The bytes
+// stay as they are. The result comes back with `tag` and a count of 0, or
+// -1 when the host could not back them (the program's writes then do). False
+// with `error` when nothing was queued.
+bool host_queue_fill(void* block, std::size_t size, unsigned tag, int& error);
+
 // How a queued operation ended: the count of bytes moved, which may be short
 // (0 for a read at the end of the file), or -1 with the host's error code.
 struct host_queue_result {

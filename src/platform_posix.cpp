@@ -186,6 +186,10 @@ bool host_write_text(host_file file, const char* data, std::size_t size, int& er
 
 #if CHANSEP_HAS_IO_URING
 
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23  // from Linux 5.14; older kernels answer EINVAL
+#endif
+
 namespace {
 
 // The queue: one io_uring whose submission and completion rings are shared
@@ -316,33 +320,46 @@ bool start_queue(unsigned depth) {
   const long ring = syscall(__NR_io_uring_setup, depth, &p);
   if (ring < 0) return false;
   queue.ring = static_cast<int>(ring);
-  if (map_rings(p) && kernel_can_write() && queue_answers()) return true;
+  if (map_rings(p) && kernel_can_write() && queue_answers()) {
+    // One kernel worker for file operations: several would write the same
+    // file at once and spin on its lock, on a core this thread needs. Only a
+    // hint: kernels before 5.15 don't know it and keep their own number.
+    unsigned workers[2] = {1, 0};  // bounded (file) work, unbounded work unchanged
+    syscall(__NR_io_uring_register, queue.ring, IORING_REGISTER_IOWQ_MAX_WORKERS, workers, 2);
+    return true;
+  }
   close(queue.ring);
   queue.ring = -1;
   return false;
 }
 
-// Queues a read or a write. Straight to the kernel's workers: tried at once,
-// a buffered transfer would copy on this thread, and nothing would overlap.
-bool queue_transfer(unsigned char operation, host_file file, const char* data, std::size_t size,
-                    std::uint64_t offset, unsigned tag, int& error) {
+// Queues `entry` in a free slot. Straight to the kernel's workers: tried at
+// once, a buffered transfer would copy on this thread, and nothing would
+// overlap.
+bool queue_entry(io_uring_sqe entry, unsigned tag, int& error) {
   std::size_t slot = 0;
   while (slot < host_queue_depth && queue.operations[slot].in_flight) ++slot;
   if (slot == host_queue_depth) {
     error = EBUSY;  // more than the queue takes at a time
     return false;
   }
+  entry.flags = IOSQE_ASYNC;
+  entry.user_data = slot;
+  if (!submit(entry, error)) return false;
+  queue.operations[slot] = {entry, tag, true};
+  return true;
+}
+
+// Queues a read or a write.
+bool queue_transfer(unsigned char operation, host_file file, const char* data, std::size_t size,
+                    std::uint64_t offset, unsigned tag, int& error) {
   io_uring_sqe transfer{};
   transfer.opcode = operation;
-  transfer.flags = IOSQE_ASYNC;
   transfer.fd = fd_of(file);
   transfer.addr = reinterpret_cast<std::uintptr_t>(data);
   transfer.len = static_cast<unsigned>(std::min<std::size_t>(size, 1U << 30));
   transfer.off = offset;
-  transfer.user_data = slot;
-  if (!submit(transfer, error)) return false;
-  queue.operations[slot] = {transfer, tag, true};
-  return true;
+  return queue_entry(transfer, tag, error);
 }
 
 }  // namespace
@@ -363,6 +380,19 @@ bool host_queue_write(host_file file, const char* data, std::size_t size, std::u
 bool host_queue_read(host_file file, char* data, std::size_t size, std::uint64_t offset,
                      unsigned tag, int& error) {
   return queue_transfer(IORING_OP_READ, file, data, size, offset, tag, error);
+}
+
+bool host_queue_fill(void* block, std::size_t size, unsigned tag, int& error) {
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t first = (start + page - 1) / page * page;
+  const std::uintptr_t last = std::max(first, (start + size) / page * page);
+  io_uring_sqe fill{};
+  fill.opcode = IORING_OP_MADVISE;
+  fill.addr = first;
+  fill.len = static_cast<unsigned>(std::min<std::uintptr_t>(last - first, 1U << 30));
+  fill.fadvise_advice = MADV_POPULATE_WRITE;  // backed as by writes; 0 where no page is
+  return queue_entry(fill, tag, error);
 }
 
 bool host_next_result(host_queue_result& result, int& error) {
@@ -393,6 +423,11 @@ bool host_queue_write(host_file, const char*, std::size_t, std::uint64_t, unsign
 }
 
 bool host_queue_read(host_file, char*, std::size_t, std::uint64_t, unsigned, int& error) {
+  error = ENOSYS;
+  return false;
+}
+
+bool host_queue_fill(void*, std::size_t, unsigned, int& error) {
   error = ENOSYS;
   return false;
 }

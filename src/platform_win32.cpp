@@ -179,6 +179,11 @@ bool host_queue_read(host_file, char*, std::size_t, std::uint64_t, unsigned, int
   return false;
 }
 
+bool host_queue_fill(void*, std::size_t, unsigned, int& error) {
+  error = ERROR_NOT_SUPPORTED;
+  return false;
+}
+
 bool host_next_result(host_queue_result&, int& error) {
   error = ERROR_NOT_SUPPORTED;
   return false;

@@ -121,6 +121,15 @@ struct input_file_record {
   char* spare = nullptr;
   std::size_t spare_capacity = 0;
   std::uint64_t offset = 0;  // the next byte of the file to read
+  // Filling ahead, while reading ahead: the host backs the pages of the
+  // sample table and of the time texts for the lines to come, a stretch of
+  // one row (or of the time texts) at a time, one in flight.
+  bool filling = false;          // a fill is in flight
+  bool fill_stopped = false;     // no more fills: one failed, or the reading ended
+  std::int32_t fill_line = 0;    // the first line of the region being filled
+  int fill_row = 0;              // its next stretch: a table row, or fill_rows for the times
+  int fill_rows = 0;             // the table rows the lines fill
+  std::int32_t fill_before = 0;  // regions that start before this line may be filled
 };
 
 extern input_file_record input_file;

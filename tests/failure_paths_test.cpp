@@ -26,6 +26,7 @@ struct in_process_run {
   std::string console;
   std::string errors;   // what went to standard error
   bool queued = false;  // a read or write went through the host's queue
+  int fills = 0;        // fills of memory queued
 };
 
 // Runs run_conversion in `dir` with `answers` on standard input and standard
@@ -57,6 +58,7 @@ in_process_run run_in_process(const temp_dir& dir, const std::string& answers,
   in_process_run r;
   r.status = run_conversion();
   r.queued = queue_used_since_plan();
+  r.fills = fills_since_plan();
   queue_sizes = {};
   set_fault_plan({});
 
@@ -399,6 +401,52 @@ TEST(failure_paths, a_read_failing_in_a_later_block) {
     }
     EXPECT_TRUE(left_by[0] == left_by[1]) << "the two paths leave other files";
   }
+}
+
+// Filling the table's pages ahead of the parse changes no byte: a run whose
+// fills all fail, as on a kernel without them, and a direct run leave the
+// same files as a run whose fills work. After a failed fill no more are
+// queued; working ones go on as the parse moves: at its start only two
+// regions of 2^17 lines may be filled, here 3 stretches each (the time row,
+// the channel and the time texts).
+TEST(failure_paths, filling_ahead_changes_no_byte) {
+  std::string content = "header\n";
+  for (int p = 0; p < 600000; ++p) {
+    content += std::to_string(p) + " " + std::to_string(p) + ".5 -1.25e-3\n";
+  }
+  struct row {
+    const char* what;
+    bool fail_fills;
+    bool direct;
+  };
+  const row rows[] = {
+      {"fills work", false, false},
+      {"every fill fails", true, false},
+      {"directly, no fills", false, true},
+  };
+  std::map<std::string, std::string> left_by[3];
+  for (std::size_t k = 0; k < std::size(rows); ++k) {
+    const row& t = rows[k];
+    SCOPED_TRACE(t.what);
+    temp_dir dir;
+    write_file(dir.file("in.txt"), content);
+    fault_plan plan;
+    plan.fail_fills = t.fail_fills;
+    plan.refuse_queue = t.direct;
+    const in_process_run r = run_in_process(dir, "in.txt out 1 2 1 1\n", plan);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.console.find("\n n=600000 lines read"), std::string::npos);
+    left_by[k] = files_in(dir);
+    if (t.direct || !r.queued) {
+      EXPECT_EQ(r.fills, 0);
+    } else if (t.fail_fills) {
+      EXPECT_EQ(r.fills, 1);
+    } else {
+      EXPECT_GT(r.fills, 6) << "no fills past the two regions allowed at the start";
+    }
+  }
+  EXPECT_TRUE(left_by[0] == left_by[1]) << "failing fills changed the files";
+  EXPECT_TRUE(left_by[0] == left_by[2]) << "the direct run left other files";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ decltype(host_close) real_host_close;
 decltype(host_start_queue) real_host_start_queue;
 decltype(host_queue_write) real_host_queue_write;
 decltype(host_queue_read) real_host_queue_read;
+decltype(host_queue_fill) real_host_queue_fill;
 decltype(host_next_result) real_host_next_result;
 decltype(host_cut_file) real_host_cut_file;
 decltype(host_is_same_file) real_host_is_same_file;
@@ -35,6 +36,7 @@ struct fault_state {
   long long output_written = 0;  // by direct writes to the failing output
   bool struck = false;           // the lost or short write happened
   bool queue_used = false;
+  int fills = 0;                          // queued fills of memory
   std::deque<host_queue_result> made_up;  // results of reads and writes that never went to the host
 };
 
@@ -170,6 +172,13 @@ bool host_queue_read(host_file file, char* data, std::size_t size, std::uint64_t
   return real_host_queue_read(file, data, size, offset, tag, error);
 }
 
+bool host_queue_fill(void* block, std::size_t size, unsigned tag, int& error) {
+  state.queue_used = true;
+  ++state.fills;
+  if (state.plan.fail_fills) return make_up_failure(tag, ENOMEM);
+  return real_host_queue_fill(block, size, tag, error);
+}
+
 bool host_next_result(host_queue_result& result, int& error) {
   if (state.made_up.empty()) return real_host_next_result(result, error);
   result = state.made_up.front();
@@ -183,6 +192,10 @@ bool host_cut_file(host_file file, std::uint64_t size, int& error) {
 
 bool queue_used_since_plan() {
   return state.queue_used;
+}
+
+int fills_since_plan() {
+  return state.fills;
 }
 
 bool host_close(host_file file, int& error) {

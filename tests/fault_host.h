@@ -25,6 +25,8 @@ struct fault_plan {
   int output_error = 0;
   // The host's queue is refused, so that files are read and written directly.
   bool refuse_queue = false;
+  // Every queued fill of memory fails, as on a kernel that doesn't know it.
+  bool fail_fills = false;
 };
 
 // The plan in force; a default plan fails nothing. Setting a new plan starts
@@ -34,3 +36,6 @@ void set_fault_plan(const fault_plan& plan);
 // True when a read or write went through the host's queue since the plan was
 // set: false when the plan or the machine refused the queue.
 bool queue_used_since_plan();
+
+// How many fills of memory were queued since the plan was set.
+int fills_since_plan();

@@ -19,3 +19,4 @@
 #define host_next_result real_host_next_result
 #define host_cut_file real_host_cut_file
 #define host_queue_read real_host_queue_read
+#define host_queue_fill real_host_queue_fill
