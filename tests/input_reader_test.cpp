@@ -72,6 +72,15 @@ TEST(read_data_lines, table_of_line_shapes) {
        5,
        {{2.0e-4f}, {-1.4391765f}, {0.549735f}, {1.5f}, {-0.25f}}},
       {"tabs and form feeds separate fields", "1\t0.5\f2\v\n", 2, {{0.5f}, {2}}},
+      {"an index of 8 bytes, then of 13",
+       "12345678\t0.5 2\n1234567890123 1 3\n",
+       2,
+       {{0.5f, 1}, {2, 3}}},
+      {"control bytes and bytes above 127 belong to the index",
+       "1\x01\xC3\xA9\x7F\x1F\x80x 0.5 2\n\x01\x02 1 3\n",
+       2,
+       {{0.5f, 1}, {2, 3}}},
+      {"an index alone up to the line feed", "12345678901\n1 1 3\n", 2, {{0, 1}, {0, 3}}},
   };
   // Each case as it is, where its lines end near the end of what was read,
   // and followed by blank lines, so that every line has room after it: the
