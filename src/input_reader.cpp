@@ -133,7 +133,7 @@ constexpr unsigned read_tag = 0;
 constexpr unsigned fill_tag = 1;
 
 // The lines of a region filled ahead: 512 KiB of a table row, 2 MiB of the
-// time texts. The parse is one region behind the regions it may fill.
+// time texts. The region of the parse and the one after it may be filled.
 constexpr std::int32_t fill_region_lines = 1 << 17;
 
 // Queues the fill of the next stretch when none is in flight and its region
