@@ -158,15 +158,6 @@ void fill_next_stretch() {
   }
 }
 
-// Notes that the fill in flight ended, `count` as its result says, and
-// queues the next one; after a failure no more are queued.
-void took_fill(long long count) {
-  input_file_record& in = input_file;
-  in.filling = false;
-  if (count < 0) in.fill_stopped = true;
-  fill_next_stretch();
-}
-
 // Lets the parse at line `line` have the region after its own filled.
 void fill_ahead_of(std::int32_t line) {
   input_file_record& in = input_file;
@@ -174,17 +165,22 @@ void fill_ahead_of(std::int32_t line) {
   fill_next_stretch();
 }
 
-// Waits for the fill in flight, if any, and queues no more. A read in flight
-// must have been taken first.
-void end_filling() {
+// Waits for the next result of the reader's queue. A fill's ends the fill in
+// flight and queues the next one; after a failed fill no more are queued.
+// False with `error` when the host could not wait: nothing is then taken as
+// in flight.
+bool take_result(host_queue_result& result, int& error) {
   input_file_record& in = input_file;
-  in.fill_stopped = true;
-  int error = 0;
-  host_queue_result result;
-  while (in.filling && host_next_result(result, error)) {
-    if (result.tag == fill_tag) in.filling = false;
+  if (!host_next_result(result, error)) {
+    in.filling = false;
+    in.fill_stopped = true;
+    return false;
   }
+  if (result.tag != fill_tag) return true;
   in.filling = false;
+  if (result.count < 0) in.fill_stopped = true;
+  fill_next_stretch();
+  return true;
 }
 
 // Queues the read of the file's next block into the spare buffer, after the
@@ -202,15 +198,9 @@ long long take_read() {
   input_file_record& in = input_file;
   in.reading_ahead = false;
   host_queue_result result;
-  for (;;) {
-    if (!host_next_result(result, in.error)) {
-      in.filling = false;  // in an unknown state: no more waiting for it
-      in.fill_stopped = true;
-      return -1;
-    }
-    if (result.tag != fill_tag) break;
-    took_fill(result.count);
-  }
+  do {
+    if (!take_result(result, in.error)) return -1;
+  } while (result.tag == fill_tag);
   if (result.count < 0) in.error = result.error;
   return result.count;
 }
@@ -248,6 +238,18 @@ bool refill_through_queue() {
   in.offset += static_cast<std::uint64_t>(got);
   read_ahead();
   return true;
+}
+
+// Stops the filling and waits for whatever the reader has in flight, so that
+// the queue is free for its next user.
+void free_queue() {
+  input_file_record& in = input_file;
+  in.fill_stopped = true;
+  if (in.reading_ahead) take_read();
+  host_queue_result result;
+  int error = 0;
+  while (in.filling && take_result(result, error)) {
+  }
 }
 
 // Reads go through the host's queue from queue_sizes.read_ahead_from bytes
@@ -476,9 +478,7 @@ std::string input_read_failure_text() {
 void close_input() {
   input_file_record& in = input_file;
   if (!in.is_open) return;
-  in.fill_stopped = true;
-  if (in.reading_ahead) take_read();
-  end_filling();  // the queue is free for the next user
+  free_queue();
   int error = 0;
   host_close(in.file, error);
   in.is_open = false;

@@ -1,7 +1,7 @@
 // Buffered output files over the host's file calls, keeping the first failure.
 // A file with a ring of blocks may be written behind through the host's
-// queue: full blocks go to the host while the next is
-// filled, and each comes back before it is filled again.
+// queue: full blocks go to the host while the next is filled, and each comes
+// back before it is filled again.
 #include "output_file.h"
 
 #include <algorithm>

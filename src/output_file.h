@@ -32,7 +32,7 @@ struct output_ring {
 struct output_file {
   host_file file;
   std::string name;
-  char* buffer = nullptr;  // the block being filled; a fixed block owned by whoever owns the record
+  char* buffer = nullptr;  // the block being filled, owned by whoever owns the record
   std::size_t used = 0;
   std::size_t capacity = 0;
   output_ring* ring = nullptr;  // none: each block is written before the next is filled
@@ -43,8 +43,8 @@ struct output_file {
 };
 
 // Creates or replaces `name`, writing through the record's buffer, or behind
-// through its ring when the owner wants that and the host's queue takes it. On failure returns
-// false with the reason in `out`.
+// through its ring when the owner wants that and the host's queue takes it.
+// On failure returns false with the reason in `out`.
 bool create_output(output_file& out, std::string_view name);
 
 // Hands the buffer to the file and starts an empty one; a failure is kept in

@@ -42,6 +42,22 @@ int fd_of(host_file file) {
   return static_cast<int>(file.value);
 }
 
+// The whole pages inside [block, block + size): the kernel's memory calls
+// take page-aligned ranges. Empty when no whole page lies inside.
+struct page_range {
+  char* start = nullptr;
+  std::size_t size = 0;
+};
+
+page_range whole_pages_in(void* block, std::size_t size) {
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t first = (begin + page - 1) / page * page;
+  const std::uintptr_t last = (begin + size) / page * page;
+  return {static_cast<char*>(block) + (first - begin),
+          last > first ? static_cast<std::size_t>(last - first) : 0};
+}
+
 // The terminal of the key wait and its settings before the wait, for the
 // signal handler below.
 int waiting_terminal = -1;
@@ -383,15 +399,12 @@ bool host_queue_read(host_file file, char* data, std::size_t size, std::uint64_t
 }
 
 bool host_queue_fill(void* block, std::size_t size, unsigned tag, int& error) {
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto start = reinterpret_cast<std::uintptr_t>(block);
-  const std::uintptr_t first = (start + page - 1) / page * page;
-  const std::uintptr_t last = std::max(first, (start + size) / page * page);
+  const page_range pages = whole_pages_in(block, size);
   io_uring_sqe fill{};
   fill.opcode = IORING_OP_MADVISE;
-  fill.addr = first;
-  fill.len = static_cast<unsigned>(std::min<std::uintptr_t>(last - first, 1U << 30));
-  fill.fadvise_advice = MADV_POPULATE_WRITE;  // backed as by writes; 0 where no page is
+  fill.addr = reinterpret_cast<std::uintptr_t>(pages.start);
+  fill.len = static_cast<unsigned>(std::min<std::size_t>(pages.size, 1U << 30));
+  fill.fadvise_advice = MADV_POPULATE_WRITE;  // backed as a write would back them
   return queue_entry(fill, tag, error);
 }
 
@@ -473,14 +486,10 @@ std::string host_error_text(int error) {
 void host_advise_large_block(void* block, std::size_t size) {
   // Huge pages spare tens of thousands of page faults on the sample table.
   // Only a hint: without them everything works the same, a little slower.
-  // The kernel takes page-aligned ranges; huge pages fill the 2 MiB-aligned
-  // stretches inside.
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto base = reinterpret_cast<std::uintptr_t>(block);
-  const std::uintptr_t lead = (page - base % page) % page;  // bytes up to the first page
-  if (size <= lead + page) return;
-  const std::size_t whole = (size - lead) / page * page;
-  madvise(static_cast<char*>(block) + lead, whole, MADV_HUGEPAGE);
+  // Huge pages fill the 2 MiB-aligned stretches inside.
+  const page_range pages = whole_pages_in(block, size);
+  if (pages.size == 0) return;
+  madvise(pages.start, pages.size, MADV_HUGEPAGE);
 }
 
 int host_out_of_memory_error() {

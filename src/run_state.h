@@ -17,8 +17,8 @@ inline constexpr int table_rows = 18;
 inline constexpr int max_total_columns = 17;
 inline constexpr int max_channels = 16;
 inline constexpr std::size_t name_capacity = 259;  // characters of a file name
-inline constexpr std::size_t prefix_capacity =
-    255;  // characters of the output prefix: with ".16", a name
+// Characters of the output prefix: with ".16", a name.
+inline constexpr std::size_t prefix_capacity = 255;
 inline constexpr std::size_t max_line_bytes = std::size_t{16}
                                               << 20;  // an input line, line end included
 
