@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string token;
         if (!read_token(token)) i = 64;
         if (token.find_first_of(" \t\n\v\f\r") != std::string::npos) std::abort();
+        if (token.size() > max_answer_bytes) std::abort();
         break;
       }
       case 1:

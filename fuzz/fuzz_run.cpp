@@ -17,7 +17,6 @@
 #include <string>
 
 #include "chansep.h"
-#include "run_state.h"
 
 namespace {
 
@@ -65,9 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::rewind(in);
   std::FILE* const saved = stdin;
   stdin = in;
-  // Inputs of odd size go through the host's queue whatever their size, the
-  // others read and write it as usual (small files directly).
-  queue_sizes = size % 2 == 1 ? queue_sizes_record{0, 0} : queue_sizes_record{};
   const int status = run_conversion();
   stdin = saved;
   std::fclose(in);

@@ -53,7 +53,7 @@ parse_result next_number(number_variant variant) {
   skip_whitespace();
   const bool real = variant == number_variant::answer_real;
   std::size_t length = 0;
-  while (may_continue_number(peek(length), real)) ++length;
+  while (length < max_answer_bytes && may_continue_number(peek(length), real)) ++length;
   const char* const first = pending.data() + pending_start;
   const parse_result result = parse_number(first, first + length, variant);
   consume(static_cast<std::size_t>(result.ptr - first));
@@ -66,7 +66,11 @@ bool read_token(std::string& token) {
   skip_whitespace();
   if (peek(0) == EOF) return false;
   std::size_t length = 0;
-  for (int c = peek(0); c != EOF && !is_whitespace(c); c = peek(length)) ++length;
+  while (length < max_answer_bytes) {
+    const int c = peek(length);
+    if (c == EOF || is_whitespace(c)) break;
+    ++length;
+  }
   token.assign(pending, pending_start, length);
   consume(length);
   return true;

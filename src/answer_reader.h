@@ -3,10 +3,17 @@
 // what an answer leaves unread is what the next prompt reads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
-// Reads a whitespace-free token. False at the end of input.
+// The most bytes one answer takes, so that no answer stream, however long
+// its lines, is held in memory whole: a longer token or number is cut there,
+// and the rest of it is what the next question reads.
+inline constexpr std::size_t max_answer_bytes = 4096;
+
+// Reads a whitespace-free token of up to max_answer_bytes. False at the end
+// of input.
 bool read_token(std::string& token);
 
 // Reads a decimal integer, saturated to the 32-bit range. False, with `value`

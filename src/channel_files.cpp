@@ -17,9 +17,6 @@ namespace {
 // A line: the time's 16-byte slot, a space, the value and its overshoot.
 constexpr std::size_t max_line = 16 + 1 + exponent_14_room;
 
-// The shortest line: two 14-byte numbers, a space and the line feed.
-constexpr std::uint64_t min_line = 14 + 1 + 14 + 1;
-
 }  // namespace
 
 void form_output_names(std::string_view prefix) {
@@ -52,20 +49,15 @@ void render_time_column(std::int32_t line_count) {
 
 bool write_channel_file(int channel, std::int32_t line_count) {
   output_file& out = channel_file;
-  out.write_behind =
-      static_cast<std::uint64_t>(line_count) * min_line >= queue_sizes.write_behind_from;
-  if (!create_output(out, output_names[channel].view())) return false;
+  if (!create_output(out, output_names[channel].view(), input_file_identity())) return false;
   const float* const values = sample_table[channel];
   const double mean = channel_means[channel];
   const double factor = scale_factors[channel];
   // Lines go into the buffer a block at a time, as many as surely fit, so
-  // that the loop keeps its write position in a register. The first block
-  // is small: when the file is written behind, the host starts writing it
-  // while the rest is rendered, instead of waiting for a full buffer.
+  // that the loop keeps its write position in a register.
   const auto block_lines = static_cast<std::int32_t>(out.capacity / max_line);
-  std::int32_t lines = block_lines / 16;
-  for (std::int32_t p = 0; p < line_count; lines = block_lines) {
-    const std::int32_t end = p + std::min(lines, line_count - p);
+  for (std::int32_t p = 0; p < line_count;) {
+    const std::int32_t end = p + std::min(block_lines, line_count - p);
     char* c = reserve_output(out, static_cast<std::size_t>(end - p) * max_line);
     for (; p < end; ++p) {
       std::memcpy(c, time_text[p], 16);

@@ -19,7 +19,7 @@ void note_console_failure() {
 }  // namespace
 
 void setup_console_output() {
-  host_keep_running_on_closed_output();
+  host_keep_running_on_write_failures();
   if (host_stdout_is_terminal()) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
   } else {

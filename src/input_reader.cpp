@@ -6,7 +6,6 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 
 #include "number_parse.h"
 #include "number_render.h"
@@ -79,14 +78,6 @@ bool make_room() {
     in.end = unread;
   }
   if (in.end < in.capacity) return true;
-  if (in.spare_capacity > in.capacity && !in.reading_ahead) {
-    // The spare grew for an earlier long line: this one moves there rather
-    // than a second buffer growing as large.
-    std::memcpy(in.spare, in.buffer, in.end);
-    std::swap(in.buffer, in.spare);
-    std::swap(in.capacity, in.spare_capacity);
-    return true;
-  }
   if (in.capacity >= max_line_bytes) {
     in.at_end = true;
     in.line_too_long = true;
@@ -105,184 +96,20 @@ bool make_room() {
   return true;
 }
 
-// Ends the reading after `got` bytes came: at the end of the file (0) or
-// after a read error (-1). False when it ended.
-bool took_bytes(long long got) {
-  input_file_record& in = input_file;
-  if (got > 0) return true;
-  in.at_end = true;
-  in.failed = got < 0;
-  return false;
-}
-
-// took_bytes for `got` bytes read into the buffer behind its end: they join
-// the unread ones.
-bool appended(long long got) {
-  input_file_record& in = input_file;
-  if (!took_bytes(got)) return false;
-  in.end += static_cast<std::size_t>(got);
-  in.offset += static_cast<std::uint64_t>(got);
-  return true;
-}
-
-// The bytes kept in front of what is read ahead, for the start of a line
-// that the block before it cut.
-constexpr std::size_t line_start_room = 64 << 10;
-
-constexpr unsigned read_tag = 0;
-constexpr unsigned fill_tag = 1;
-
-// The lines of a region filled ahead: 512 KiB of a table row, 2 MiB of the
-// time texts. The region of the parse and the one after it may be filled.
-constexpr std::int32_t fill_region_lines = 1 << 17;
-
-// Queues the fill of the next stretch when none is in flight and its region
-// may be filled. The time texts are the channel files' record; only their
-// memory is touched, for the time column rendered after the reading.
-void fill_next_stretch() {
-  input_file_record& in = input_file;
-  if (in.filling || in.fill_stopped || !in.queued) return;
-  if (in.fill_line >= std::min(in.fill_before, max_data_lines)) return;
-  const auto lines =
-      static_cast<std::size_t>(std::min(fill_region_lines, max_data_lines - in.fill_line));
-  const bool in_table = in.fill_row < in.fill_rows;
-  void* const block = in_table ? static_cast<void*>(&sample_table[in.fill_row][in.fill_line])
-                               : static_cast<void*>(time_text[in.fill_line]);
-  const std::size_t size = lines * (in_table ? sizeof(float) : sizeof time_text[0]);
-  int error = 0;
-  in.filling = host_queue_fill(block, size, fill_tag, error);
-  in.fill_stopped = !in.filling;
-  if (++in.fill_row > in.fill_rows) {
-    in.fill_row = 0;
-    in.fill_line += fill_region_lines;
-  }
-}
-
-// Lets the parse at line `line` have the region after its own filled.
-void fill_ahead_of(std::int32_t line) {
-  input_file_record& in = input_file;
-  in.fill_before = line + 2 * fill_region_lines;
-  fill_next_stretch();
-}
-
-// Waits for the next result of the reader's queue. A fill's ends the fill in
-// flight and queues the next one; after a failed fill no more are queued.
-// False with `error` when the host could not wait: nothing is then taken as
-// in flight.
-bool take_result(host_queue_result& result, int& error) {
-  input_file_record& in = input_file;
-  if (!host_next_result(result, error)) {
-    in.filling = false;
-    in.fill_stopped = true;
-    return false;
-  }
-  if (result.tag != fill_tag) return true;
-  in.filling = false;
-  if (result.count < 0) in.fill_stopped = true;
-  fill_next_stretch();
-  return true;
-}
-
-// Queues the read of the file's next block into the spare buffer, after the
-// room for a line's start.
-void read_ahead() {
-  input_file_record& in = input_file;
-  in.reading_ahead =
-      host_queue_read(in.file, in.spare + line_start_room, in.spare_capacity - line_start_room,
-                      in.offset, read_tag, in.error);
-}
-
-// Waits for the read in flight: the count of bytes it read, or -1 with the
-// error kept.
-long long take_read() {
-  input_file_record& in = input_file;
-  in.reading_ahead = false;
-  host_queue_result result;
-  do {
-    if (!take_result(result, in.error)) return -1;
-  } while (result.tag == fill_tag);
-  if (result.count < 0) in.error = result.error;
-  return result.count;
-}
-
-// Reads through the queue into the buffer itself, waiting: for a line too
-// long for the room in front of a block read ahead.
-bool refill_in_place() {
-  input_file_record& in = input_file;
-  if (in.reading_ahead) take_read();  // dropped: those bytes are read again below
-  if (!make_room()) return false;
-  long long got = -1;
-  if (host_queue_read(in.file, in.buffer + in.end, in.capacity - in.end, in.offset, read_tag,
-                      in.error)) {
-    got = take_read();
-  }
-  return appended(got);
-}
-
-// Reading ahead: the block read while the buffer was parsed becomes the
-// buffer, with the start of the cut line put in front of it, and the next
-// block is read into what was the buffer.
-bool refill_through_queue() {
-  input_file_record& in = input_file;
-  const std::size_t unread = in.end - in.begin;
-  if (unread > line_start_room) return refill_in_place();
-  if (!in.reading_ahead) read_ahead();
-  const long long got = in.reading_ahead ? take_read() : -1;
-  if (!took_bytes(got)) return false;
-  char* const front = in.spare + line_start_room - unread;
-  std::memcpy(front, in.buffer + in.begin, unread);
-  std::swap(in.buffer, in.spare);
-  std::swap(in.capacity, in.spare_capacity);
-  in.begin = static_cast<std::size_t>(front - in.buffer);
-  in.end = line_start_room + static_cast<std::size_t>(got);
-  in.offset += static_cast<std::uint64_t>(got);
-  read_ahead();
-  return true;
-}
-
-// Stops the filling and waits for whatever the reader has in flight, so that
-// the queue is free for its next user.
-void free_queue() {
-  input_file_record& in = input_file;
-  in.fill_stopped = true;
-  if (in.reading_ahead) take_read();
-  host_queue_result result;
-  int error = 0;
-  while (in.filling && take_result(result, error)) {
-  }
-}
-
-// Reads go through the host's queue from queue_sizes.read_ahead_from bytes
-// on, when the host has one and the spare buffer can be had. The direct
-// reads before moved the file's position as far as the queue's reads start.
-void start_reading_ahead() {
-  input_file_record& in = input_file;
-  in.tried_queue = true;
-  if (!host_start_queue()) return;
-  if (in.spare == nullptr) {
-    in.spare = static_cast<char*>(std::malloc(initial_buffer));
-    if (in.spare == nullptr) return;
-    in.spare_capacity = initial_buffer;
-  }
-  in.queued = true;
-  fill_next_stretch();
-}
-
-// Reading directly: the file's own position, one read at a time.
-bool refill_directly() {
-  input_file_record& in = input_file;
-  if (!make_room()) return false;
-  return appended(host_read(in.file, in.buffer + in.end, in.capacity - in.end, in.error));
-}
-
 // Reads more of the file behind the unread bytes. False when nothing more
-// can come: at the end of the file, after a read error, or when a line is
-// too long.
+// can come: at the end of the file, after a read error (kept in the record),
+// or when a line is too long.
 bool refill() {
   input_file_record& in = input_file;
-  if (in.at_end) return false;
-  if (!in.tried_queue && in.offset >= queue_sizes.read_ahead_from) start_reading_ahead();
-  return in.queued ? refill_through_queue() : refill_directly();
+  if (in.at_end || !make_room()) return false;
+  const long long got = host_read(in.file, in.buffer + in.end, in.capacity - in.end, in.error);
+  if (got <= 0) {
+    in.at_end = true;
+    in.failed = got < 0;
+    return false;
+  }
+  in.end += static_cast<std::size_t>(got);
+  return true;
 }
 
 }  // namespace
@@ -301,6 +128,7 @@ void clear_table() {
 bool open_input_file(std::string_view name) {
   input_file_record& in = input_file;
   in.error = 0;
+  in.identity = {};
   if (!in.name.assign(name)) return false;
   if (!host_open_read(name, in.file, in.error)) return false;
   if (in.buffer == nullptr) {
@@ -316,11 +144,7 @@ bool open_input_file(std::string_view name) {
   in.begin = in.end = 0;
   in.at_end = in.failed = in.line_too_long = false;
   in.lines_read = 0;
-  in.queued = in.tried_queue = in.reading_ahead = false;
-  in.filling = in.fill_stopped = false;
-  in.fill_line = in.fill_before = 0;
-  in.fill_row = in.fill_rows = 0;
-  in.offset = 0;
+  in.identity = host_file_identity(in.file);
   in.is_open = true;
   return true;
 }
@@ -335,7 +159,11 @@ std::string_view input_file_name() {
 }
 
 bool is_input_file(std::string_view name) {
-  return input_file.is_open && host_is_same_file(name, input_file.file);
+  return is_same_file(host_name_identity(name), input_file.identity);
+}
+
+const host_file_id& input_file_identity() {
+  return input_file.identity;
 }
 
 bool read_line(std::string_view& line) {
@@ -422,8 +250,6 @@ data_read_result read_data_lines(int total_columns) {
   std::string_view line;
   std::int32_t p = 0;
   std::int64_t blank_lines = 0;
-  input_file.fill_rows = static_cast<int>(columns);
-  std::int32_t next_fill_step = 0;
   while (read_line(line)) {
     const char* const last = line.data() + line.size();
     const char* c = skip_space(line.data(), last);
@@ -434,10 +260,6 @@ data_read_result read_data_lines(int total_columns) {
     if (p == max_data_lines) {
       result.more_than_limit = true;
       break;
-    }
-    if (p == next_fill_step) {
-      fill_ahead_of(p);
-      next_fill_step += fill_region_lines;
     }
     const char* const read_end = input_file.buffer + input_file.end;
     const bool in_room = read_end - last >= data_number_room;
@@ -478,7 +300,6 @@ std::string input_read_failure_text() {
 void close_input() {
   input_file_record& in = input_file;
   if (!in.is_open) return;
-  free_queue();
   int error = 0;
   host_close(in.file, error);
   in.is_open = false;

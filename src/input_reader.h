@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform.h"
+
 // Sets every value of every row of the sample table to 0.
 void clear_table();
 
@@ -21,9 +23,13 @@ std::string input_open_failure_text();
 // The open input file's name.
 std::string_view input_file_name();
 
-// True when `name` exists and is the open input file by identity: the same
-// name, another spelling of it or a link to it.
+// True when `name` exists and is the input file by identity: the same name,
+// another spelling of it or a link to it. Holds after the file is closed.
 bool is_input_file(std::string_view name);
+
+// The input file's identity, once it is open (also after it is closed): no
+// output may replace that file.
+const host_file_id& input_file_identity();
 
 // The next line, its line-end bytes included (a last line may have none),
 // of up to max_line_bytes. False at the end of the file, after a read error

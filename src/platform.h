@@ -30,9 +30,9 @@ inline bool to_host_name(std::string_view name, std::string& out) {
 // terminal. Standard output must have been flushed.
 void host_wait_for_key();
 
-// Makes a write to a closed pipe fail with an error instead of ending the
-// process.
-void host_keep_running_on_closed_output();
+// Makes a write to a closed pipe, or past the file-size limit, fail with an
+// error instead of ending the process.
+void host_keep_running_on_write_failures();
 
 // Opens `name` for reading as it is on disk (no line-end translation).
 // A directory does not open. On failure returns false and sets `error`.
@@ -42,72 +42,44 @@ bool host_open_read(std::string_view name, host_file& file, int& error);
 // -1 with `error` set.
 long long host_read(host_file file, char* data, std::size_t size, int& error);
 
-// Creates or replaces `name` for writing text. On failure returns false and
-// sets `error`.
-bool host_create_text(std::string_view name, host_file& file, int& error);
+// Opens `name` for writing text, creating it when it is missing. An existing
+// file keeps its bytes until host_cut_file empties it, so that the caller
+// may first check which file it is. On failure returns false and sets
+// `error`.
+bool host_open_write(std::string_view name, host_file& file, int& error);
 
 // Writes all `size` bytes of text, translating line feeds into the host's
-// line end. On failure returns false and sets `error`.
+// line end. On failure returns false and sets `error`; the bytes before the
+// one that failed are in the file.
 bool host_write_text(host_file file, const char* data, std::size_t size, int& error);
 
-// The host's queue: a host may offer one that reads and writes blocks of a
-// file while the program goes on with other work; one user at a time. Its
-// reads and writes are at explicit offsets and move bytes as they are, so
-// only a host whose text needs no line-end translation offers it; elsewhere
-// files are read with host_read and written with host_write_text.
-
-// The most operations the queue takes at a time.
-inline constexpr unsigned host_queue_depth = 8;
-
-// Starts the host's queue. Later calls answer the same. False when the host
-// has no queue or refuses it here (an old kernel, or one that turns it off);
-// nothing else changes then.
-bool host_start_queue();
-
-// Queues the write of `size` bytes at byte `offset` of `file`. The bytes must
-// stay as they are until the result comes back with its `tag`. False with
-// `error` when nothing was queued.
-bool host_queue_write(host_file file, const char* data, std::size_t size, std::uint64_t offset,
-                      unsigned tag, int& error);
-
-// Queues the read of up to `size` bytes at byte `offset` of `file` into
-// `data`, which must not be touched until the result comes back with its
-// `tag`. False with `error` when nothing was queued.
-bool host_queue_read(host_file file, char* data, std::size_t size, std::uint64_t offset,
-                     unsigned tag, int& error);
-
-// Queues the first touch of the whole pages inside [block, block + size),
-// memory the program is about to write: the host backs them while the
-// program goes on, so that its own first writes find them ready. The bytes
-// stay as they are. The result comes back with `tag` and a count of 0, or
-// -1 when the host could not back them (the program's writes then do). False
-// with `error` when nothing was queued.
-bool host_queue_fill(void* block, std::size_t size, unsigned tag, int& error);
-
-// How a queued operation ended: the count of bytes moved, which may be short
-// (0 for a read at the end of the file), or -1 with the host's error code.
-struct host_queue_result {
-  unsigned tag = 0;
-  long long count = 0;
-  int error = 0;
-};
-
-// Waits until a queued operation ends and gives its result. False with
-// `error` when the host could not wait; what was queued is then in an
-// unknown state.
-bool host_next_result(host_queue_result& result, int& error);
-
-// Cuts `file` to its first `size` bytes. On failure returns false and sets
-// `error`.
+// Cuts `file` to its first `size` bytes; a file without a length (a pipe, a
+// device) is left as it is. On failure returns false and sets `error`.
 bool host_cut_file(host_file file, std::uint64_t size, int& error);
 
 // Closes a file. On failure (the data may not have reached the disk) returns
 // false and sets `error`.
 bool host_close(host_file file, int& error);
 
-// True when `name` exists and is the very file that `file` has open, by
-// identity (links and other spellings included), not by name.
-bool host_is_same_file(std::string_view name, host_file file);
+// What makes a file the file it is, whatever its names: the device and the
+// inode number, or on Windows the volume and the file index. Two records
+// that are both `known` and equal are one file.
+struct host_file_id {
+  std::uint64_t device = 0;
+  std::uint64_t index = 0;
+  bool known = false;
+};
+
+inline bool is_same_file(const host_file_id& a, const host_file_id& b) {
+  return a.known && b.known && a.device == b.device && a.index == b.index;
+}
+
+// The identity of the open `file`; not `known` when the host cannot tell.
+host_file_id host_file_identity(host_file file);
+
+// The identity of the file that `name` leads to, through links; not `known`
+// when there is none or the host cannot tell.
+host_file_id host_name_identity(std::string_view name);
 
 // The host's text for an error code, e.g. "No space left on device".
 std::string host_error_text(int error);

@@ -107,7 +107,7 @@ void host_wait_for_key() {
   CloseHandle(in);
 }
 
-void host_keep_running_on_closed_output() {}
+void host_keep_running_on_write_failures() {}
 
 bool host_open_read(std::string_view name, host_file& file, int& error) {
   std::string c_name;
@@ -134,11 +134,12 @@ long long host_read(host_file file, char* data, std::size_t size, int& error) {
   return got;
 }
 
-bool host_create_text(std::string_view name, host_file& file, int& error) {
+bool host_open_write(std::string_view name, host_file& file, int& error) {
   std::string c_name;
   if (!to_c_name(name, c_name, error)) return false;
+  // OPEN_ALWAYS: an existing file keeps its bytes until it is cut.
   const HANDLE h = CreateFileA(c_name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     error = last_error();
     return false;
@@ -162,33 +163,6 @@ bool host_write_text(host_file file, const char* data, std::size_t size, int& er
   return write_all(handle_of(file), translated, used, error);
 }
 
-// No queue: Windows text needs CR LF line ends, so files are written with
-// host_write_text and read with host_read. (Overlapped writes would not help
-// here anyway: Windows completes a write that extends a file synchronously.)
-bool host_start_queue() {
-  return false;
-}
-
-bool host_queue_write(host_file, const char*, std::size_t, std::uint64_t, unsigned, int& error) {
-  error = ERROR_NOT_SUPPORTED;
-  return false;
-}
-
-bool host_queue_read(host_file, char*, std::size_t, std::uint64_t, unsigned, int& error) {
-  error = ERROR_NOT_SUPPORTED;
-  return false;
-}
-
-bool host_queue_fill(void*, std::size_t, unsigned, int& error) {
-  error = ERROR_NOT_SUPPORTED;
-  return false;
-}
-
-bool host_next_result(host_queue_result&, int& error) {
-  error = ERROR_NOT_SUPPORTED;
-  return false;
-}
-
 bool host_cut_file(host_file file, std::uint64_t size, int& error) {
   LARGE_INTEGER end{};
   end.QuadPart = static_cast<LONGLONG>(size);
@@ -208,21 +182,25 @@ bool host_close(host_file file, int& error) {
   return true;
 }
 
-bool host_is_same_file(std::string_view name, host_file file) {
+host_file_id host_file_identity(host_file file) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle_of(file), &info)) return {};
+  return {info.dwVolumeSerialNumber,
+          (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow, true};
+}
+
+host_file_id host_name_identity(std::string_view name) {
   std::string c_name;
   int error = 0;
-  if (!to_c_name(name, c_name, error)) return false;
+  if (!to_c_name(name, c_name, error)) return {};
+  // FILE_FLAG_BACKUP_SEMANTICS opens folders too; no access asked for.
   const HANDLE named =
       CreateFileA(c_name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (named == INVALID_HANDLE_VALUE) return false;
-  BY_HANDLE_FILE_INFORMATION a{};
-  BY_HANDLE_FILE_INFORMATION b{};
-  const bool known =
-      GetFileInformationByHandle(named, &a) && GetFileInformationByHandle(handle_of(file), &b);
+  if (named == INVALID_HANDLE_VALUE) return {};
+  const host_file_id id = host_file_identity(host_file{reinterpret_cast<std::intptr_t>(named)});
   CloseHandle(named);
-  return known && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
-         a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+  return id;
 }
 
 std::string host_error_text(int error) {

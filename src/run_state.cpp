@@ -23,13 +23,11 @@ name_field output_names[max_channels + 1];
 input_file_record input_file;
 answer_input_record answer_input;
 console_record console_output;
-queue_sizes_record queue_sizes;
 
 namespace {
 
 char parameter_buffer[1 << 16];
-char channel_blocks[ring_blocks][1 << 20];
-output_ring channel_ring;
+char channel_buffer[1 << 20];
 
 output_file writing_through(char* buffer, std::size_t capacity) {
   output_file f;
@@ -41,12 +39,7 @@ output_file writing_through(char* buffer, std::size_t capacity) {
 }  // namespace
 
 output_file parameter_file = writing_through(parameter_buffer, sizeof parameter_buffer);
-output_file channel_file = [] {
-  output_file f = writing_through(channel_blocks[0], sizeof channel_blocks[0]);
-  for (unsigned b = 0; b < ring_blocks; ++b) channel_ring.blocks[b] = channel_blocks[b];
-  f.ring = &channel_ring;
-  return f;
-}();
+output_file channel_file = writing_through(channel_buffer, sizeof channel_buffer);
 
 void reset_run_state() {
   run_settings = {};
@@ -56,6 +49,7 @@ void reset_run_state() {
   sample_rate = 0;
   for (name_field& name : output_names) name = {};
   input_file.name = {};
+  input_file.identity = {};
   console_output = {};
   answer_input.pending.clear();
   answer_input.start = 0;

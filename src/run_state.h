@@ -112,24 +112,7 @@ struct input_file_record {
   std::int64_t lines_read = 0;         // header and data lines read, blank ones included
   std::int32_t short_lines = 0;        // data lines with fewer fields than asked for
   std::size_t fullest_short_line = 0;  // the most fields one of those had
-  // Reading ahead through the host's queue, for a large file: while `buffer`
-  // is parsed, the next block of the file is read into `spare`, and the two
-  // trade places.
-  bool queued = false;         // reads go through the host's queue, at explicit offsets
-  bool tried_queue = false;    // the queue was asked for
-  bool reading_ahead = false;  // a read into `spare` is in flight
-  char* spare = nullptr;
-  std::size_t spare_capacity = 0;
-  std::uint64_t offset = 0;  // the next byte of the file to read
-  // Filling ahead, while reading ahead: the host backs the pages of the
-  // sample table and of the time texts for the lines to come, a stretch of
-  // one row (or of the time texts) at a time, one in flight.
-  bool filling = false;          // a fill is in flight
-  bool fill_stopped = false;     // no more fills: one failed, or the reading ended
-  std::int32_t fill_line = 0;    // the first line of the region being filled
-  int fill_row = 0;              // its next stretch: a table row, or fill_rows for the times
-  int fill_rows = 0;             // the table rows the lines fill
-  std::int32_t fill_before = 0;  // regions that start before this line may be filled
+  host_file_id identity;                // which file it is, kept once it is closed
 };
 
 extern input_file_record input_file;
@@ -138,20 +121,8 @@ extern input_file_record input_file;
 // Owner: the parameter file.
 extern output_file parameter_file;
 
-// The sizes from which files go through the host's queue: reading ahead and
-// writing behind cost more than they save on a few megabytes. The tests set
-// them to 0, so that files of every size take the queue. Read by the input
-// reader and the channel files.
-struct queue_sizes_record {
-  std::uint64_t read_ahead_from = 8 << 20;    // bytes of input read directly first
-  std::uint64_t write_behind_from = 8 << 20;  // a channel file's least size, estimated
-};
-
-extern queue_sizes_record queue_sizes;
-
-// The channel file being written; one is open at a time, written behind
-// through a ring of four 1 MiB blocks where the host can. Owner: the channel
-// files.
+// The channel file being written, through a 1 MiB buffer; one is open at a
+// time. Owner: the channel files.
 extern output_file channel_file;
 
 // Puts the dialogue's records back to their initial values, so that a run

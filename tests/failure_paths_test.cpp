@@ -24,9 +24,7 @@ namespace {
 struct in_process_run {
   int status = -1;
   std::string console;
-  std::string errors;   // what went to standard error
-  bool queued = false;  // a read or write went through the host's queue
-  int fills = 0;        // fills of memory queued
+  std::string errors;  // what went to standard error
 };
 
 // Runs run_conversion in `dir` with `answers` on standard input and standard
@@ -53,13 +51,8 @@ in_process_run run_in_process(const temp_dir& dir, const std::string& answers,
   close(errors);
 
   set_fault_plan(plan);
-  // Through the queue, files of every size take it.
-  queue_sizes = plan.refuse_queue ? queue_sizes_record{} : queue_sizes_record{0, 0};
   in_process_run r;
   r.status = run_conversion();
-  r.queued = queue_used_since_plan();
-  r.fills = fills_since_plan();
-  queue_sizes = {};
   set_fault_plan({});
 
   __fpurge(stdout);  // what a lost console could not take
@@ -203,6 +196,21 @@ TEST(failure_paths, table_of_failures) {
        "\n\n Output data files: \n\n\n\n Error:  cannot create file out.1: No space left on "
        "device \n\n  out.2 ",
        {{"in.txt", input}, {"out.par", par_three}, {"out.2", out_2}}},
+      // A link to the input made after the dialogue's check, as by another
+      // process: the open file is checked before anything is cut.
+      {"the parameter file's name becomes the input before it is created",
+       {-1, 0, 1, step::linked_to_input},
+       answers,
+       1,
+       "\n\n Error:  cannot create file out.par: it would replace the input file \n",
+       {{"in.txt", input}, {"out.par", input}}},
+      {"a channel file's name becomes the input before it is created; the next is written",
+       {-1, 0, 2, step::linked_to_input},
+       answers,
+       2,
+       "\n\n Output data files: \n\n\n\n Error:  cannot create file out.1: it would replace "
+       "the input file \n\n  out.2 ",
+       {{"in.txt", input}, {"out.par", par_three}, {"out.1", input}, {"out.2", out_2}}},
       {"a channel file's first write fails",
        {-1, 0, 3, step::write, 0, ENOSPC},
        answers,
@@ -261,25 +269,21 @@ TEST(failure_paths, table_of_failures) {
        "/dev/full",
        "chansep: the console text could not be written: No space left on device\n"},
   };
-  for (const bool direct : {false, true}) {
-    for (const auto& t : cases) {
-      SCOPED_TRACE(std::string(t.what) + (direct ? ", directly" : ", through the queue"));
-      temp_dir dir;
-      write_file(dir.file("in.txt"), t.content);
-      fault_plan plan = t.plan;
-      plan.refuse_queue = direct;
-      const in_process_run r = run_in_process(dir, t.answers, plan, t.console_to);
-      EXPECT_EQ(r.status, t.status);
-      EXPECT_NE(r.console.find(t.console_part), std::string::npos) << r.console;
-      EXPECT_EQ(r.errors, t.errors);
-      const bool complete = t.status == 0;
-      if (t.status != 1 && t.console_to == nullptr) {
-        EXPECT_TRUE(ends_with(
-            r.console, complete ? "\n\n Program complete. \n Press any key to exit." : failed_end))
-            << r.console;
-      }
-      EXPECT_EQ(files_in(dir), t.files);
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.what);
+    temp_dir dir;
+    write_file(dir.file("in.txt"), t.content);
+    const in_process_run r = run_in_process(dir, t.answers, t.plan, t.console_to);
+    EXPECT_EQ(r.status, t.status);
+    EXPECT_NE(r.console.find(t.console_part), std::string::npos) << r.console;
+    EXPECT_EQ(r.errors, t.errors);
+    const bool complete = t.status == 0;
+    if (t.status != 1 && t.console_to == nullptr) {
+      EXPECT_TRUE(ends_with(
+          r.console, complete ? "\n\n Program complete. \n Press any key to exit." : failed_end))
+          << r.console;
     }
+    EXPECT_EQ(files_in(dir), t.files);
   }
 }
 
@@ -289,21 +293,11 @@ bool is_start_of(const std::string& part, const std::string& whole) {
   return part.size() <= whole.size() && whole.compare(0, part.size(), part) == 0;
 }
 
-// The machine's answer to the queue, said once: where it refuses
-// io_uring, the rows "through the queue" run on the direct path.
-void say_whether_queued(bool used) {
-  static bool said = false;
-  if (said) return;
-  said = true;
-  if (!used) std::printf("This machine refuses io_uring: files were read and written directly.\n");
-}
-
-// Failing writes in a channel file of more blocks than the ring has, through the queue
-// and directly: the status, the message, and the bytes left. A disk that
-// fills up leaves exactly the bytes before the limit; a lost write leaves
-// the bytes before the block it held, whatever the later blocks did; a short
-// write is completed.
-TEST(failure_paths, failing_writes_in_a_file_of_several_blocks) {
+// Failing writes in a channel file of several buffers: the status, the
+// message, and the bytes left. A disk that fills up leaves exactly the bytes
+// before the limit; a lost write leaves the bytes before the buffer it held,
+// whatever the later writes did.
+TEST(failure_paths, failing_writes_in_a_file_of_several_buffers) {
   using step = output_step;
   std::string content;
   for (int p = 0; p < 200000; ++p) {
@@ -314,7 +308,7 @@ TEST(failure_paths, failing_writes_in_a_file_of_several_blocks) {
   write_file(whole.file("in.txt"), content);
   ASSERT_EQ(run_in_process(whole, one_channel, {}).status, 0);
   const std::string full = read_file(whole.file("out.1"));
-  ASSERT_GT(full.size(), std::size_t{5} << 20);  // more blocks than the ring has
+  ASSERT_GT(full.size(), std::size_t{5} << 20);  // several buffers
 
   constexpr long long mib = 1 << 20;
   struct row {
@@ -325,55 +319,37 @@ TEST(failure_paths, failing_writes_in_a_file_of_several_blocks) {
   };
   const row rows[] = {
       {"the disk is full from the first byte", step::write, 0, ENOSPC},
-      {"the disk fills up inside the first block", step::write, 1000, ENOSPC},
-      {"the disk fills up inside a later block", step::write, 2 * mib + 12345, ENOSPC},
-      {"the first block is lost", step::lost_write, 10, EIO},
-      {"a later block is lost, the blocks after it are written", step::lost_write, mib + 5, EIO},
-      {"the first block's write is short", step::short_write, 1000, 0},
-      {"a later block's write is short", step::short_write, 2 * mib + 12345, 0},
+      {"the disk fills up inside the first buffer", step::write, 1000, ENOSPC},
+      {"the disk fills up inside a later buffer", step::write, 2 * mib + 12345, ENOSPC},
+      {"the first buffer is lost", step::lost_write, 10, EIO},
+      {"a later buffer is lost, the buffers after it are not written", step::lost_write,
+       mib + 5, EIO},
   };
   for (const row& t : rows) {
-    std::string left_by[2];
-    for (const bool direct : {false, true}) {
-      SCOPED_TRACE(std::string(t.what) + (direct ? ", directly" : ", through the queue"));
-      temp_dir dir;
-      write_file(dir.file("in.txt"), content);
-      fault_plan plan{-1, 0, 2, t.failing, t.at, t.error};
-      plan.refuse_queue = direct;
-      const in_process_run r = run_in_process(dir, one_channel, plan);
-      if (direct) {
-        EXPECT_FALSE(r.queued);
-      } else {
-        say_whether_queued(r.queued);
-      }
-      const std::string left = read_file(dir.file("out.1"));
-      left_by[direct] = left;
-      if (t.failing == step::short_write) {
-        EXPECT_EQ(r.status, 0);
-        EXPECT_TRUE(is_start_of(left, full) && left.size() == full.size()) << left.size();
-        continue;
-      }
-      EXPECT_EQ(r.status, 2);
-      EXPECT_NE(r.console.find(std::string("\n Error:  cannot write file out.1: ") +
-                               std::strerror(t.error) + " \n"),
-                std::string::npos)
-          << r.console;
-      EXPECT_TRUE(is_start_of(left, full)) << "the file is no start of the whole one";
-      if (t.failing == step::write) {
-        EXPECT_EQ(left.size(), static_cast<std::size_t>(t.at));
-      } else {
-        EXPECT_LE(left.size(), static_cast<std::size_t>(t.at));
-        EXPECT_GT(left.size() + (std::size_t{1} << 20), static_cast<std::size_t>(t.at));
-      }
+    SCOPED_TRACE(t.what);
+    temp_dir dir;
+    write_file(dir.file("in.txt"), content);
+    const in_process_run r = run_in_process(dir, one_channel, {-1, 0, 2, t.failing, t.at, t.error});
+    const std::string left = read_file(dir.file("out.1"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.console.find(std::string("\n Error:  cannot write file out.1: ") +
+                             std::strerror(t.error) + " \n"),
+              std::string::npos)
+        << r.console;
+    EXPECT_TRUE(is_start_of(left, full)) << "the file is no start of the whole one";
+    if (t.failing == step::write) {
+      EXPECT_EQ(left.size(), static_cast<std::size_t>(t.at));
+    } else {
+      EXPECT_LE(left.size(), static_cast<std::size_t>(t.at));
+      EXPECT_GT(left.size() + (std::size_t{1} << 20), static_cast<std::size_t>(t.at));
     }
-    EXPECT_TRUE(left_by[0] == left_by[1]) << t.what << ": the two paths leave other bytes";
   }
 }
 
-// A read failing in a later block of the input, through the queue (where the
-// block fails as it is read ahead) and directly: the lines before the failure
-// are converted, the same on both paths, and the cut line is none.
-TEST(failure_paths, a_read_failing_in_a_later_block) {
+// A read failing in a later buffer of the input, in the middle of a line and
+// right after one: the lines before the failure are converted, and the cut
+// line is none.
+TEST(failure_paths, a_read_failing_in_a_later_buffer) {
   std::string content = "header\n";
   for (int p = 0; p < 200000; ++p) {
     content += std::to_string(p) + " " + std::to_string(p) + ".5 -1.25e-3\n";
@@ -382,71 +358,19 @@ TEST(failure_paths, a_read_failing_in_a_later_block) {
   const long long at_line_end = static_cast<long long>(content.find('\n', 3 << 20)) + 1;
   for (const long long limit : {mid_line, at_line_end}) {
     const auto lines_before = std::count(content.begin(), content.begin() + limit, '\n') - 1;
-    std::map<std::string, std::string> left_by[2];
-    for (const bool direct : {false, true}) {
-      SCOPED_TRACE("reads fail from byte " + std::to_string(limit) +
-                   (direct ? ", directly" : ", through the queue"));
-      temp_dir dir;
-      write_file(dir.file("in.txt"), content);
-      fault_plan plan{limit, EIO};
-      plan.refuse_queue = direct;
-      const in_process_run r = run_in_process(dir, "in.txt out 1 2 1 1\n", plan);
-      EXPECT_EQ(r.status, 2);
-      EXPECT_NE(r.console.find("\n n=" + std::to_string(lines_before) +
-                               " lines read.\n\n\n Error:  reading in.txt failed: "
-                               "Input/output error; the lines after it were not converted \n"),
-                std::string::npos)
-          << r.console.substr(r.console.size() > 1500 ? r.console.size() - 1500 : 0);
-      left_by[direct] = files_in(dir);
-    }
-    EXPECT_TRUE(left_by[0] == left_by[1]) << "the two paths leave other files";
-  }
-}
-
-// Filling the table's pages ahead of the parse changes no byte: a run whose
-// fills all fail, as on a kernel without them, and a direct run leave the
-// same files as a run whose fills work. After a failed fill no more are
-// queued; working ones go on as the parse moves: at its start only two
-// regions of 2^17 lines may be filled, here 3 stretches each (the time row,
-// the channel and the time texts).
-TEST(failure_paths, filling_ahead_changes_no_byte) {
-  std::string content = "header\n";
-  for (int p = 0; p < 600000; ++p) {
-    content += std::to_string(p) + " " + std::to_string(p) + ".5 -1.25e-3\n";
-  }
-  struct row {
-    const char* what;
-    bool fail_fills;
-    bool direct;
-  };
-  const row rows[] = {
-      {"fills work", false, false},
-      {"every fill fails", true, false},
-      {"directly, no fills", false, true},
-  };
-  std::map<std::string, std::string> left_by[3];
-  for (std::size_t k = 0; k < std::size(rows); ++k) {
-    const row& t = rows[k];
-    SCOPED_TRACE(t.what);
+    SCOPED_TRACE("reads fail from byte " + std::to_string(limit));
     temp_dir dir;
     write_file(dir.file("in.txt"), content);
-    fault_plan plan;
-    plan.fail_fills = t.fail_fills;
-    plan.refuse_queue = t.direct;
-    const in_process_run r = run_in_process(dir, "in.txt out 1 2 1 1\n", plan);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.console.find("\n n=600000 lines read"), std::string::npos);
-    left_by[k] = files_in(dir);
-    if (t.direct || !r.queued) {
-      EXPECT_EQ(r.fills, 0);
-    } else if (t.fail_fills) {
-      EXPECT_EQ(r.fills, 1);
-    } else {
-      EXPECT_GT(r.fills, 6) << "no fills past the two regions allowed at the start";
-    }
+    const in_process_run r = run_in_process(dir, "in.txt out 1 2 1 1\n", {limit, EIO});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.console.find("\n n=" + std::to_string(lines_before) +
+                             " lines read.\n\n\n Error:  reading in.txt failed: "
+                             "Input/output error; the lines after it were not converted \n"),
+              std::string::npos)
+        << r.console.substr(r.console.size() > 1500 ? r.console.size() - 1500 : 0);
+    const std::string out_1 = read_file(dir.file("out.1"));
+    EXPECT_EQ(static_cast<long long>(std::count(out_1.begin(), out_1.end(), '\n')), lines_before);
   }
-  EXPECT_TRUE(left_by[0] == left_by[1]) << "failing fills changed the files";
-  EXPECT_TRUE(left_by[0] == left_by[2]) << "the direct run left other files";
 }
 
 }  // namespace

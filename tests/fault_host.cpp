@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <filesystem>
 #include <string>
 
 #include "platform.h"
@@ -13,16 +13,12 @@
 decltype(host_stdout_is_terminal) real_host_stdout_is_terminal;
 decltype(host_open_read) real_host_open_read;
 decltype(host_read) real_host_read;
-decltype(host_create_text) real_host_create_text;
+decltype(host_open_write) real_host_open_write;
 decltype(host_write_text) real_host_write_text;
 decltype(host_close) real_host_close;
-decltype(host_start_queue) real_host_start_queue;
-decltype(host_queue_write) real_host_queue_write;
-decltype(host_queue_read) real_host_queue_read;
-decltype(host_queue_fill) real_host_queue_fill;
-decltype(host_next_result) real_host_next_result;
 decltype(host_cut_file) real_host_cut_file;
-decltype(host_is_same_file) real_host_is_same_file;
+decltype(host_file_identity) real_host_file_identity;
+decltype(host_name_identity) real_host_name_identity;
 decltype(host_error_text) real_host_error_text;
 decltype(host_out_of_memory_error) real_host_out_of_memory_error;
 
@@ -34,10 +30,8 @@ struct fault_state {
   int outputs_created = 0;       // output files created since the plan was set
   std::intptr_t failing = -1;    // the failing output's descriptor, once created
   long long output_written = 0;  // by direct writes to the failing output
-  bool struck = false;           // the lost or short write happened
-  bool queue_used = false;
-  int fills = 0;                          // queued fills of memory
-  std::deque<host_queue_result> made_up;  // results of reads and writes that never went to the host
+  bool struck = false;           // the lost write happened
+  std::string input_name;        // the input file's name, as opened
 };
 
 fault_state state;
@@ -46,20 +40,10 @@ bool is_failing_output(host_file file, output_step step) {
   return state.failing == file.value && state.plan.failing_step == step;
 }
 
-bool is_failing_output(host_file file) {
-  return state.failing == file.value;
-}
-
 // True when [from, from + size) holds the plan's byte.
 bool holds_planned_byte(long long from, std::size_t size) {
   const long long k = state.plan.output_bytes_before_failure;
   return from <= k && k < from + static_cast<long long>(size);
-}
-
-// A queued read or write that fails without reaching the host.
-bool make_up_failure(unsigned tag, int error) {
-  state.made_up.push_back({tag, -1, error});
-  return true;
 }
 
 }  // namespace
@@ -75,10 +59,11 @@ bool host_stdout_is_terminal() {
 
 void host_wait_for_key() {}
 
-void host_keep_running_on_closed_output() {}
+void host_keep_running_on_write_failures() {}
 
 bool host_open_read(std::string_view name, host_file& file, int& error) {
   state.input_read = 0;
+  state.input_name = name;
   return real_host_open_read(name, file, error);
 }
 
@@ -97,13 +82,18 @@ long long host_read(host_file file, char* data, std::size_t size, int& error) {
   return got;
 }
 
-bool host_create_text(std::string_view name, host_file& file, int& error) {
+bool host_open_write(std::string_view name, host_file& file, int& error) {
   const bool failing = ++state.outputs_created == state.plan.failing_output;
   if (failing && state.plan.failing_step == output_step::create) {
     error = state.plan.output_error;
     return false;
   }
-  if (!real_host_create_text(name, file, error)) return false;
+  if (failing && state.plan.failing_step == output_step::linked_to_input) {
+    const std::string link(name);
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(std::filesystem::absolute(state.input_name), link);
+  }
+  if (!real_host_open_write(name, file, error)) return false;
   if (failing) state.failing = file.value;
   return true;
 }
@@ -131,71 +121,8 @@ bool host_write_text(host_file file, const char* data, std::size_t size, int& er
   return false;
 }
 
-bool host_start_queue() {
-  if (state.plan.refuse_queue) return false;
-  return real_host_start_queue();
-}
-
-bool host_queue_write(host_file file, const char* data, std::size_t size, std::uint64_t offset,
-                      unsigned tag, int& error) {
-  state.queue_used = true;
-  const auto from = static_cast<long long>(offset);
-  const long long k = state.plan.output_bytes_before_failure;
-  std::size_t taken = size;
-  if (is_failing_output(file, output_step::write)) {
-    if (from >= k) return make_up_failure(tag, state.plan.output_error);
-    taken = static_cast<std::size_t>(std::min<long long>(k - from, static_cast<long long>(size)));
-  } else if (is_failing_output(file) && !state.struck && holds_planned_byte(from, size)) {
-    if (state.plan.failing_step == output_step::lost_write) {
-      state.struck = true;
-      return make_up_failure(tag, state.plan.output_error);
-    }
-    if (state.plan.failing_step == output_step::short_write && from < k) {
-      state.struck = true;
-      taken = static_cast<std::size_t>(k - from);
-    }
-  }
-  return real_host_queue_write(file, data, taken, offset, tag, error);
-}
-
-// Reads of the input through the queue fail from the plan's byte on, as
-// direct reads do.
-bool host_queue_read(host_file file, char* data, std::size_t size, std::uint64_t offset,
-                     unsigned tag, int& error) {
-  state.queue_used = true;
-  const long long limit = state.plan.input_bytes_before_failure;
-  const auto from = static_cast<long long>(offset);
-  if (limit >= 0) {
-    if (from >= limit) return make_up_failure(tag, state.plan.read_error);
-    size = std::min(size, static_cast<std::size_t>(limit - from));
-  }
-  return real_host_queue_read(file, data, size, offset, tag, error);
-}
-
-bool host_queue_fill(void* block, std::size_t size, unsigned tag, int& error) {
-  state.queue_used = true;
-  ++state.fills;
-  if (state.plan.fail_fills) return make_up_failure(tag, ENOMEM);
-  return real_host_queue_fill(block, size, tag, error);
-}
-
-bool host_next_result(host_queue_result& result, int& error) {
-  if (state.made_up.empty()) return real_host_next_result(result, error);
-  result = state.made_up.front();
-  state.made_up.pop_front();
-  return true;
-}
-
 bool host_cut_file(host_file file, std::uint64_t size, int& error) {
   return real_host_cut_file(file, size, error);
-}
-
-bool queue_used_since_plan() {
-  return state.queue_used;
-}
-
-int fills_since_plan() {
-  return state.fills;
 }
 
 bool host_close(host_file file, int& error) {
@@ -207,8 +134,12 @@ bool host_close(host_file file, int& error) {
   return false;
 }
 
-bool host_is_same_file(std::string_view name, host_file file) {
-  return real_host_is_same_file(name, file);
+host_file_id host_file_identity(host_file file) {
+  return real_host_file_identity(file);
+}
+
+host_file_id host_name_identity(std::string_view name) {
+  return real_host_name_identity(name);
 }
 
 std::string host_error_text(int error) {

@@ -3,14 +3,13 @@
 // host; there is no terminal, so the key wait returns at once.
 #pragma once
 
-// The step of an output file that fails. A failing write is one of three:
-// `write` is a disk that fills up after the plan's count of bytes; with the
-// queue, the write reaching past it is short and the next fails.
-// `lost_write` fails the one write that holds that byte, wholly, and lets
-// the later ones through. `short_write` makes the queued write that holds
-// that byte stop short of it once, and fails nothing (a direct write
-// completes short writes inside the host).
-enum class output_step { none, create, write, lost_write, short_write, close };
+// The step of an output file that fails. `write` is a disk that fills up
+// after the plan's count of bytes: the write reaching past it puts the bytes
+// before the limit and fails. `lost_write` fails the one write that holds
+// that byte, wholly, and lets the later ones through. `linked_to_input`: just
+// before the file is opened, its name is made a symbolic link to the input
+// file, as another process could do while the dialogue waits.
+enum class output_step { none, create, write, lost_write, close, linked_to_input };
 
 struct fault_plan {
   // Reads of the input fail once this many of its bytes were read; -1: never.
@@ -23,19 +22,8 @@ struct fault_plan {
   // For a failing write: the bytes that file takes before its write fails.
   long long output_bytes_before_failure = 0;
   int output_error = 0;
-  // The host's queue is refused, so that files are read and written directly.
-  bool refuse_queue = false;
-  // Every queued fill of memory fails, as on a kernel that doesn't know it.
-  bool fail_fills = false;
 };
 
 // The plan in force; a default plan fails nothing. Setting a new plan starts
 // the count of outputs afresh.
 void set_fault_plan(const fault_plan& plan);
-
-// True when a read or write went through the host's queue since the plan was
-// set: false when the plan or the machine refused the queue.
-bool queue_used_since_plan();
-
-// How many fills of memory were queued since the plan was set.
-int fills_since_plan();

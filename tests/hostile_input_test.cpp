@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "test_support.h"
 
@@ -130,10 +132,10 @@ TEST(hostile_input, a_line_longer_than_16_mib_ends_the_reading) {
   }
 }
 
-// Lines of almost 16 MiB, two of them far apart among normal lines in a file
-// that is read ahead: all are read, and the reader keeps one buffer of that
-// size, not one for each: the run takes no more memory than with one such
-// line (a second large buffer would take 16 MiB more).
+// Lines of almost 16 MiB, two of them far apart among normal lines: all are
+// read, and the reader keeps one buffer of that size, not one for each: the
+// run takes no more memory than with one such line (a second large buffer
+// would take 16 MiB more).
 TEST(hostile_input, long_lines_far_apart_keep_one_large_buffer) {
   const auto peak_with_long_lines = [](int long_lines) {
     temp_dir dir;
@@ -228,36 +230,159 @@ TEST(hostile_input, a_lost_console_is_reported_and_is_no_success) {
   }
 }
 
-TEST(hostile_input, a_run_killed_while_writing_leaves_the_input_whole) {
+// Answers that never end, or one answer of megabytes: each answer is cut at
+// its bound, the name or the number is then refused, and the run ends at
+// once in little memory.
+std::string answers_path;  // standard input, for take_answers_from
+
+void take_answers_from() {
+  const int in = open(answers_path.c_str(), O_RDONLY);
+  if (in < 0 || dup2(in, STDIN_FILENO) < 0) _exit(126);
+}
+
+// Writes `before`, 20 MB of the digit 1, then `after` to `path`, a piece at
+// a time: the run's peak counts the memory it shares with this process when
+// it starts.
+void write_huge_answer(const std::string& path, const char* before, const char* after) {
+  std::ofstream file(path, std::ios::binary);
+  const std::string piece(std::size_t{1} << 20, '1');
+  file << before;
+  for (int k = 0; k < 20; ++k) file << piece;
+  file << after;
+}
+
+TEST(hostile_input, answers_of_any_length_take_bounded_memory) {
+  struct answers_case {
+    const char* what;
+    const char* before;  // the answers before 20 MB of 1s, or nullptr for /dev/zero
+    const char* after;
+    const char* console_part;
+  };
+  const answers_case cases[] = {
+      {"NUL bytes without end as the input name", nullptr, nullptr,
+       "Error:  the input filename is longer than 259 characters"},
+      {"a prefix of 20 MB", "in.txt ", " 1 2 2 0\n",
+       "Error:  the output filename prefix is longer than 255 characters"},
+      {"a column count of 20 MB of digits", "in.txt out ", "\n",
+       "Error:  maximum column limit=17"},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.what);
+    temp_dir dir;
+    write_file(dir.file("in.txt"), "1 0 1\n");
+    answers_path = t.before == nullptr ? "/dev/zero" : dir.aside("huge_answers");
+    if (t.before != nullptr) write_huge_answer(answers_path, t.before, t.after);
+    const auto start = std::chrono::steady_clock::now();
+    const run_result r = run_chansep(dir, "", {}, take_answers_from);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.console.find(t.console_part), std::string::npos) << r.console.substr(0, 2000);
+    EXPECT_LT(r.peak_kib, 16 * 1024);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  }
+}
+
+// A file-size limit (ulimit -f) is a write failure like any other: each
+// file that reaches it is named with the system's reason and keeps its bytes
+// before the limit, the others are whole, and the run is no success.
+long long size_limit = 0;
+
+void limit_file_size() {
+  const rlimit limit{static_cast<rlim_t>(size_limit), static_cast<rlim_t>(size_limit)};
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+}
+
+TEST(hostile_input, a_file_size_limit_is_a_write_failure) {
+  std::string content = "t\n";
+  for (int p = 0; p < 20000; ++p) {
+    content += std::to_string(p) + " " + std::to_string(p) + "e-3 -" + std::to_string(p % 97) +
+               ".5 " + std::to_string(p % 13) + "\n";
+  }
+  const std::string answers = "in.txt out 2 2 2 1\n";
+  temp_dir whole;
+  write_file(whole.file("in.txt"), content);
+  ASSERT_EQ(run_chansep(whole, answers).status, 0);
+  size_limit = 300000;  // above the input, the console and the parameter file
+  ASSERT_GT(read_file(whole.file("out.1")).size(), static_cast<std::size_t>(size_limit));
   temp_dir dir;
+  write_file(dir.file("in.txt"), content);
+  const run_result r = run_chansep(dir, answers, {}, limit_file_size);
+  EXPECT_EQ(r.status, 2);
+  for (const char* name : {"out.1", "out.2"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(r.console.find(std::string("\n\n Error:  cannot write file ") + name +
+                             ": File too large \n"),
+              std::string::npos)
+        << r.console;
+    const std::string left = read_file(dir.file(name));
+    EXPECT_EQ(left.size(), static_cast<std::size_t>(size_limit));
+    EXPECT_EQ(left, read_file(whole.file(name)).substr(0, left.size()));
+  }
+  EXPECT_EQ(read_file(dir.file("out.par")), read_file(whole.file("out.par")));
+  EXPECT_TRUE(ends_with(r.console, "(see above). \n Press any key to exit."));
+}
+
+// Runs ended by SIGKILL or SIGTERM at 30 random moments, from the dialogue
+// to the last channel file: every file left is the start of the one a
+// complete run writes (or absent), and the input is unchanged.
+TEST(hostile_input, a_run_killed_at_any_moment_leaves_starts_of_its_files) {
+  temp_dir shared;
   std::string content;
   for (int p = 0; p < 300000; ++p) {
     content += std::to_string(p) + " " + std::to_string(p) + ".25";
     for (int k = 0; k < 16; ++k) content += " -1.2345678e-01";
     content += "\n";
   }
-  write_file(dir.file("in.txt"), content);
-  write_file(dir.aside("answers"), "in.txt out 16 2 2 0\n");
-  const pid_t child = fork();
-  if (child == 0) {
-    setsid();
-    if (chdir(dir.path().c_str()) != 0 ||
-        std::freopen(dir.aside("answers").c_str(), "r", stdin) == nullptr ||
-        std::freopen("/dev/null", "w", stdout) == nullptr) {
-      _exit(126);
+  write_file(shared.file("in.txt"), content);
+  const std::string answers = "in.txt out 16 2 1 0\n";
+  std::vector<std::string> names = {"out.par"};
+  for (int k = 1; k <= 16; ++k) names.push_back("out." + std::to_string(k));
+
+  const auto start_run = [&](const temp_dir& dir) {
+    write_file(dir.aside("answers"), answers);
+    std::filesystem::create_hard_link(shared.file("in.txt"), dir.file("in.txt"));
+    const pid_t child = fork();
+    if (child == 0) {
+      setsid();
+      if (chdir(dir.path().c_str()) != 0 ||
+          std::freopen(dir.aside("answers").c_str(), "r", stdin) == nullptr ||
+          std::freopen("/dev/null", "w", stdout) == nullptr) {
+        _exit(126);
+      }
+      execl(CHANSEP_BINARY, "chansep", static_cast<char*>(nullptr));
+      _exit(127);
     }
-    execl(CHANSEP_BINARY, "chansep", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!file_exists(dir.file("out.2")) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  kill(child, SIGKILL);
+    return child;
+  };
+  temp_dir complete;
+  const auto started = std::chrono::steady_clock::now();
   int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(file_exists(dir.file("out.1")));
-  EXPECT_EQ(read_file(dir.file("in.txt")), content);
+  waitpid(start_run(complete), &status, 0);
+  const auto run_time = std::chrono::steady_clock::now() - started;
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::vector<std::string> whole;
+  for (const std::string& name : names) whole.push_back(read_file(complete.file(name)));
+
+  std::mt19937_64 rng(20261212);
+  std::uniform_int_distribution<long long> moment(
+      0, std::chrono::duration_cast<std::chrono::microseconds>(run_time).count());
+  for (int round = 0; round < 30; ++round) {
+    const int signal_number = round % 2 == 0 ? SIGKILL : SIGTERM;
+    const long long at = moment(rng);
+    SCOPED_TRACE(std::string(strsignal(signal_number)) + " after " + std::to_string(at) + " us");
+    temp_dir dir;
+    const pid_t child = start_run(dir);
+    std::this_thread::sleep_for(std::chrono::microseconds(at));
+    kill(child, signal_number);
+    waitpid(child, &status, 0);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (!file_exists(dir.file(names[i]))) continue;
+      const std::string left = read_file(dir.file(names[i]));
+      EXPECT_TRUE(left.size() <= whole[i].size() &&
+                  whole[i].compare(0, left.size(), left) == 0)
+          << names[i] << " of " << left.size() << " bytes is no start of the complete one";
+    }
+  }
+  EXPECT_TRUE(read_file(shared.file("in.txt")) == content) << "the input changed";
 }
 
 }  // namespace

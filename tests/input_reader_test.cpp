@@ -181,43 +181,38 @@ void expect_lines_whole(const std::vector<std::size_t>& lengths) {
   EXPECT_EQ(r.line_count, 1);
 }
 
-// Reading ahead from the first byte on, the file comes in blocks of 1 MiB
-// less the 64 KiB kept in
-// front of each for the start of the line the block before it cut; a longer
-// start is read in place. Lines cut at a block's end with a start of exactly
-// that room and one byte either side, and lines of every length around it
-// over many blocks, come back whole.
-TEST(read_header_lines, lines_cut_between_blocks_come_back_whole) {
-  const std::size_t room = 64 << 10;
-  const std::size_t block = (1 << 20) - room;
+// The file comes in reads of the buffer's 1 MiB; the unread start of a line
+// moves to the front, and a line longer than the buffer grows it. Lines cut
+// at the buffer's end by one byte either side, a line feed as its last byte,
+// lines longer than it, and lines of every length around it over many
+// refills come back whole.
+TEST(read_header_lines, lines_cut_between_reads_come_back_whole) {
+  const std::size_t buffer = 1 << 20;
   struct lines_case {
     const char* what;
     std::vector<std::size_t> lengths;
   };
   const lines_case cases[] = {
-      {"a start of one byte less than the room", {block - (room - 1), 100 << 10, 10, 20}},
-      {"a start of exactly the room", {block - room, 100 << 10, 10, 20}},
-      {"a start of one byte more than the room", {block - (room + 1), 100 << 10, 10, 20}},
-      {"a line feed as the block's last byte", {block, 10, 20}},
-      {"a line of exactly the room, cut after its first byte", {block - 1, room, 10}},
+      {"a line feed as the buffer's last byte", {buffer, 10, 20}},
+      {"a line feed one byte before it", {buffer - 1, 10, 20}},
+      {"a line feed one byte after it", {buffer + 1, 10, 20}},
+      {"a line cut after its first byte", {buffer - 1, 100 << 10, 10}},
+      {"a line of twice the buffer, then short ones", {2 * buffer + 3, 7, 8}},
   };
-  queue_sizes.read_ahead_from = 0;  // blocks from the file's first byte
   for (const auto& t : cases) {
     SCOPED_TRACE(t.what);
     expect_lines_whole(t.lengths);
   }
-  SCOPED_TRACE("every length around the room, over many blocks");
+  SCOPED_TRACE("every length around the buffer, over many refills");
   std::vector<std::size_t> mixed;
   for (std::size_t round = 0; round < 3; ++round) {
     for (const std::size_t length :
-         {std::size_t{1}, room - 1, room, room + 1, std::size_t{100}, std::size_t{3} << 20,
-          std::size_t{7}, room + 2, std::size_t{200} << 10, room - 2, std::size_t{1} << 20,
-          (std::size_t{1} << 20) - 1, std::size_t{31}}) {
+         {std::size_t{1}, buffer - 1, buffer, buffer + 1, std::size_t{100}, std::size_t{3} << 20,
+          std::size_t{7}, std::size_t{200} << 10, buffer - 2, std::size_t{31}}) {
       mixed.push_back(length + round);
     }
   }
   expect_lines_whole(mixed);
-  queue_sizes = {};
 }
 
 TEST(open_input_file, fails_on_missing_file_and_directory) {
@@ -250,8 +245,11 @@ TEST(is_input_file, by_identity_not_by_name) {
     SCOPED_TRACE(t.name);
     EXPECT_EQ(is_input_file(t.name), t.same);
   }
+  // Closed after the reading, the file is still the one no output may
+  // replace.
   close_input();
-  EXPECT_FALSE(is_input_file(dir.file("in.txt")));
+  EXPECT_TRUE(is_input_file(dir.file("link")));
+  EXPECT_FALSE(is_input_file(dir.file("other.txt")));
 }
 
 }  // namespace

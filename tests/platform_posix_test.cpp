@@ -2,16 +2,12 @@
 // the user's.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <poll.h>
 #include <pthread.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -115,11 +111,12 @@ TEST(terminal, prompts_show_before_answers_and_one_key_ends_the_run) {
             "0.0000000e+000 1.0000000e+000\n1.0000000e+000 2.0000000e+000\n");
 }
 
-// A terminating signal from another process during the key wait: the
-// terminal gets its settings back, then the signal ends the process as it
-// would have.
+// A terminating signal from another process during the key wait, with or
+// without a core file by default, a real-time one too: the terminal gets its
+// settings back, then the signal ends the process as it would have.
 TEST(terminal, a_signal_during_the_key_wait_restores_the_terminal) {
-  for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+  for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                                  SIGXCPU, SIGVTALRM, SIGPROF, SIGPWR, SIGABRT, SIGRTMIN + 3}) {
     SCOPED_TRACE(strsignal(signal_number));
     temp_dir dir;
     write_file(dir.file("in.txt"), "1 0 1\n");
@@ -146,6 +143,107 @@ TEST(terminal, a_signal_during_the_key_wait_restores_the_terminal) {
     EXPECT_EQ(after.c_cflag, before.c_cflag);
     EXPECT_EQ(after.c_lflag, before.c_lflag);
     EXPECT_EQ(std::memcmp(after.c_cc, before.c_cc, sizeof after.c_cc), 0);
+  }
+}
+
+// Starts the program on a new pseudo-terminal as a job-control shell would:
+// a first process leads the session and waits, the program runs in a
+// process group of its own in the terminal's foreground, so that a stop
+// signal stops it. Gives the leader's process id (whose exit status is the
+// program's: its own, or 128 + the signal that ended it) and the program's.
+pid_t start_as_foreground_job(const temp_dir& dir, int& master, pid_t& program) {
+  int pid_pipe[2];
+  if (pipe(pid_pipe) != 0) return -1;
+  const pid_t leader = forkpty(&master, nullptr, nullptr, nullptr);
+  if (leader != 0) {
+    close(pid_pipe[1]);
+    if (read(pid_pipe[0], &program, sizeof program) != sizeof program) program = -1;
+    close(pid_pipe[0]);
+    return leader;
+  }
+  const rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  alarm(120);
+  signal(SIGTTOU, SIG_IGN);  // for tcsetpgrp from the background
+  const pid_t child = fork();
+  if (child == 0) {
+    setpgid(0, 0);
+    tcsetpgrp(STDIN_FILENO, getpid());
+    signal(SIGTTOU, SIG_DFL);
+    if (chdir(dir.path().c_str()) != 0) _exit(126);
+    execl(CHANSEP_BINARY, "chansep", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  setpgid(child, child);
+  (void)!write(pid_pipe[1], &child, sizeof child);
+  int status = 0;
+  while (waitpid(child, &status, WUNTRACED) == child && WIFSTOPPED(status)) {
+  }
+  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+}
+
+// The state letter of process `pid` ('T' when stopped), or 0.
+char process_state(pid_t pid) {
+  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t end = stat.rfind(')');
+  return end != std::string::npos && end + 2 < stat.size() ? stat[end + 2] : '\0';
+}
+
+// Waits up to 20 s for process `pid` to be stopped (or not).
+bool wait_for_state(pid_t pid, bool stopped) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while ((process_state(pid) == 'T') != stopped) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    usleep(1000);
+  }
+  return true;
+}
+
+bool same_settings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// A stop during the key wait (Ctrl+Z typed in another window, or a read or a
+// terminal change from the background): while stopped, the terminal has its
+// own settings back; continued, the wait is raw again, and one key ends it.
+TEST(terminal, a_stop_during_the_key_wait_gives_the_terminal_back_until_continued) {
+  temp_dir dir;
+  write_file(dir.file("in.txt"), "1 0 1\n");
+  int master = -1;
+  pid_t program = -1;
+  const pid_t leader = start_as_foreground_job(dir, master, program);
+  ASSERT_GE(leader, 0);
+  ASSERT_GT(program, 0);
+  std::string seen;
+  EXPECT_TRUE(read_until(master, seen, "Enter input filename:\r\n", 20)) << seen;
+  termios before{};
+  ASSERT_EQ(tcgetattr(master, &before), 0);
+  write_all(master, "in.txt out 1 2 2 0\n");
+  EXPECT_TRUE(read_until(master, seen, "Press any key to exit.", 20)) << seen;
+  EXPECT_EQ(wait_until_raw(master).c_lflag & ECHO, 0u) << "the key wait is not raw";
+  for (const int signal_number : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    kill(program, signal_number);
+    ASSERT_TRUE(wait_for_state(program, true)) << "the program did not stop";
+    termios stopped{};
+    ASSERT_EQ(tcgetattr(master, &stopped), 0);
+    EXPECT_TRUE(same_settings(stopped, before)) << "stopped with the terminal raw";
+    kill(program, SIGCONT);
+    ASSERT_TRUE(wait_for_state(program, false));
+    EXPECT_EQ(wait_until_raw(master).c_lflag & (ECHO | ICANON), 0u) << "not raw once continued";
+  }
+  write_all(master, "q");
+  read_until(master, seen, "never printed", 10);  // until the program closes the terminal
+  int status = 0;
+  ASSERT_EQ(waitpid(leader, &status, 0), leader);
+  termios after{};
+  const bool known = tcgetattr(master, &after) == 0;
+  close(master);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  if (known) {
+    EXPECT_TRUE(same_settings(after, before));
   }
 }
 
@@ -261,69 +359,14 @@ TEST(posix_host, calls_interrupted_by_a_signal_are_completed) {
 
 }  // namespace
 
-namespace {
-
-// The system call that the child of run_chansep is refused, with EPERM, as a
-// container's seccomp filter refuses io_uring.
-long refused_call = -1;
-
-void refuse_the_call() {
-  sock_filter filter[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(refused_call), 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-      prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
-    _exit(125);
-  }
-}
-
-}  // namespace
-
-// Where the kernel refuses io_uring at any of its three calls, the program
-// reads and writes directly, and every file and the console are the same
-// bytes as where it has it.
-TEST(posix_host, a_refused_io_uring_leaves_the_same_files) {
-  std::string input = "t\n";
-  for (int p = 0; p < 400000; ++p) {  // large enough to be read ahead and written behind
-    input += std::to_string(p) + " " + std::to_string(p) + "e-3 " + std::to_string(p % 977) +
-             ".25 -" + std::to_string(p % 13) + "\n";
-  }
-  const std::string answers = "in.txt out 2 1 1 1 2.5 0.5 1 1\n";
-  const auto files = [](const temp_dir& dir) {
-    return std::vector<std::string>{read_file(dir.file("out.par")), read_file(dir.file("out.1")),
-                                    read_file(dir.file("out.2"))};
-  };
-  temp_dir usual;
-  write_file(usual.file("in.txt"), input);
-  const run_result expected = run_chansep(usual, answers);
-  ASSERT_EQ(expected.status, 0) << expected.console;
-  ASSERT_GT(input.size(), std::size_t{9} << 20);
-  ASSERT_GT(read_file(usual.file("out.1")).size(), std::size_t{9} << 20);
-  for (const long call :
-       {long{__NR_io_uring_setup}, long{__NR_io_uring_enter}, long{__NR_io_uring_register}}) {
-    SCOPED_TRACE("system call " + std::to_string(call) + " refused");
-    refused_call = call;
-    temp_dir dir;
-    write_file(dir.file("in.txt"), input);
-    const run_result r = run_chansep(dir, answers, {}, refuse_the_call);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.console, expected.console);
-    EXPECT_TRUE(files(dir) == files(usual));
-  }
-}
-
 // An input that is a pipe, as a shell's process substitution gives, is read
 // like a file: its reads come short and cannot be placed at an offset.
 TEST(posix_host, an_input_pipe_reads_like_a_file) {
   std::string input = "t\n";
-  for (int p = 0; p < 500000; ++p) {  // large enough to be read ahead
+  for (int p = 0; p < 200000; ++p) {  // several reads of the buffer
     input += std::to_string(p) + " " + std::to_string(p) + "e-3 " + std::to_string(p % 977) + "\n";
   }
-  ASSERT_GT(input.size(), std::size_t{9} << 20);
+  ASSERT_GT(input.size(), std::size_t{3} << 20);
   temp_dir usual;
   write_file(usual.file("in.txt"), input);
   const run_result expected = run_chansep(usual, "in.txt out 1 2 1 1\n");
