@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
 # Benchmarks the real chansep binary against the I/O floor measured in the
-# same run, against a build that reads and writes every file directly (never
-# through the host's queue: no read-ahead, no writing behind), and against a
-# naive stdio converter.
+# same run, and against a naive stdio converter.
 # Prints medians, best runs and ratios.
 #
 #   bench/run.sh [RUNS]        (default 5 paired runs; needs ~1.5 GB in $TMPDIR)
@@ -22,11 +20,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCHANSEP_BENCH=ON -DCHANSEP_TESTS=OFF >/dev/null
 cmake --build "$build" -j2 >/dev/null
-cmake -S "$root" -B "$build-direct" -DCMAKE_BUILD_TYPE=Release -DCHANSEP_NO_HOST_QUEUE=ON \
-  -DCHANSEP_TESTS=OFF >/dev/null
-cmake --build "$build-direct" -j2 --target chansep >/dev/null
 bin="$build/chansep"
-direct="$build-direct/chansep"
 tools="$build/bench"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -69,7 +63,7 @@ for size in "100000 4" "1000000 16"; do
   out_bytes=$(cat out.[0-9]* | wc -c)
   echo
   echo "== $lines lines x $channels channels: $((in_bytes / 1000000)) MB in, $((out_bytes / 1000000)) MB out"
-  : > ours; : > floor; : > ratio; : > memory; : > user; : > system; : > direct
+  : > ours; : > floor; : > ratio; : > memory; : > user; : > system
   for ((i = 1; i <= runs; i++)); do
     rm -f out.* floor.*
     sync
@@ -81,11 +75,6 @@ for size in "100000 4" "1000000 16"; do
     sync
     warm
     read -r t kib u s < <(stdin_file=answers.txt measure "$bin")
-    rm -f out.*
-    sync
-    warm
-    read -r d _ < <(stdin_file=answers.txt measure "$direct")
-    echo "$d" >> direct
     f=$(awk -v a="$f_read" -v b="$f_write" 'BEGIN {print a + b}')
     echo "$t" >> ours; echo "$f" >> floor; echo "$kib" >> memory; echo "$u" >> user; echo "$s" >> system
     awk -v t="$t" -v f="$f" 'BEGIN {print (f > 0) ? t / f : 0}' >> ratio
@@ -93,10 +82,8 @@ for size in "100000 4" "1000000 16"; do
   t=$(median < ours); f=$(median < floor); r=$(median < ratio); m=$(median < memory)
   echo "chansep     median $t s ($(range < ours) s)   peak $((m / 1024)) MiB   CPU median $(median < user) s user, $(median < system) s system"
   echo "I/O floor   median $f s ($(range < floor) s)"
-  echo "direct I/O  median $(median < direct) s ($(range < direct) s)"
   echo "ratio to the floor, median of $runs paired runs: $r"
-  echo "ratio of the best runs: $(awk -v a="$(best < ours)" -v b="$(best < floor)" 'BEGIN {printf "%.2f", a / b}') to the floor," \
-    "$(awk -v a="$(best < ours)" -v b="$(best < direct)" 'BEGIN {printf "%.2f", a / b}') to direct I/O"
+  echo "ratio of the best runs: $(awk -v a="$(best < ours)" -v b="$(best < floor)" 'BEGIN {printf "%.2f", a / b}') to the floor"
   awk -v t="$t" -v n="$((lines * channels))" 'BEGIN {printf "time per value: %.1f ns\n", t / n * 1e9}'
   if [ "$lines" = 1000000 ]; then
     rm -f out.*

@@ -37,7 +37,6 @@ int channel_file_clashing_with_input(int total_columns) {
 }
 
 void render_time_column(std::int32_t line_count) {
-  host_advise_large_block(time_text, sizeof time_text);
   const float* const times = sample_table[0];
   for (std::int32_t p = 0; p < line_count; ++p) {
     char text[exponent_14_room];

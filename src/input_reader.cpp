@@ -117,7 +117,6 @@ bool refill() {
 // Only the filled part can be non-zero: the rest is static storage that was
 // never written, and leaving it alone spares touching up to 72 MB.
 void clear_table() {
-  host_advise_large_block(sample_table, sizeof sample_table);
   for (int row = 0; row < table_extent.filled_rows; ++row) {
     std::memset(sample_table[row], 0,
                 sizeof(float) * static_cast<std::size_t>(table_extent.filled_lines));

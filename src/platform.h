@@ -84,9 +84,5 @@ host_file_id host_name_identity(std::string_view name);
 // The host's text for an error code, e.g. "No space left on device".
 std::string host_error_text(int error);
 
-// Hints that `block` is large and will be filled: the host may back it with
-// huge pages. Without the hint nothing changes but speed.
-void host_advise_large_block(void* block, std::size_t size);
-
 // The host's error code for memory that could not be had.
 int host_out_of_memory_error();

@@ -1,7 +1,6 @@
 // POSIX hosts: file descriptors, termios for the key wait.
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -26,22 +25,6 @@ bool to_c_name(std::string_view name, std::string& out, int& error) {
 
 int fd_of(host_file file) {
   return static_cast<int>(file.value);
-}
-
-// The whole pages inside [block, block + size): the kernel's memory calls
-// take page-aligned ranges. Empty when no whole page lies inside.
-struct page_range {
-  char* start = nullptr;
-  std::size_t size = 0;
-};
-
-page_range whole_pages_in(void* block, std::size_t size) {
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto begin = reinterpret_cast<std::uintptr_t>(block);
-  const std::uintptr_t first = (begin + page - 1) / page * page;
-  const std::uintptr_t last = (begin + size) / page * page;
-  return {static_cast<char*>(block) + (first - begin),
-          last > first ? static_cast<std::size_t>(last - first) : 0};
 }
 
 // The terminal of the key wait, its settings before the wait and during it,
@@ -255,9 +238,14 @@ bool host_write_text(host_file file, const char* data, std::size_t size, int& er
 
 bool host_cut_file(host_file file, std::uint64_t size, int& error) {
   // Only regular files have a length to cut: a pipe or a device is left as
-  // it is, as opening it with O_TRUNC would.
+  // it is, as opening it with O_TRUNC would. A file of that length already
+  // (a new one) is not cut either: on ext4 a cut to 0 makes the close wait
+  // for the file's blocks to be allocated, 0.7 ms for each channel file.
   struct stat info {};
-  if (fstat(fd_of(file), &info) == 0 && !S_ISREG(info.st_mode)) return true;
+  if (fstat(fd_of(file), &info) == 0 &&
+      (!S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) == size)) {
+    return true;
+  }
   if (ftruncate(fd_of(file), static_cast<off_t>(size)) != 0) {
     error = errno;
     return false;
@@ -297,15 +285,6 @@ host_file_id host_name_identity(std::string_view name) {
 
 std::string host_error_text(int error) {
   return std::strerror(error);
-}
-
-void host_advise_large_block(void* block, std::size_t size) {
-  // Huge pages spare tens of thousands of page faults on the sample table.
-  // Only a hint: without them everything works the same, a little slower.
-  // Huge pages fill the 2 MiB-aligned stretches inside.
-  const page_range pages = whole_pages_in(block, size);
-  if (pages.size == 0) return;
-  madvise(pages.start, pages.size, MADV_HUGEPAGE);
 }
 
 int host_out_of_memory_error() {

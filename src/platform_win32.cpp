@@ -221,4 +221,3 @@ int host_out_of_memory_error() {
   return ERROR_NOT_ENOUGH_MEMORY;
 }
 
-void host_advise_large_block(void*, std::size_t) {}

@@ -146,8 +146,6 @@ std::string host_error_text(int error) {
   return real_host_error_text(error);
 }
 
-void host_advise_large_block(void*, std::size_t) {}
-
 int host_out_of_memory_error() {
   return real_host_out_of_memory_error();
 }

@@ -13,6 +13,5 @@
 #define host_file_identity real_host_file_identity
 #define host_name_identity real_host_name_identity
 #define host_error_text real_host_error_text
-#define host_advise_large_block real_host_advise_large_block
 #define host_out_of_memory_error real_host_out_of_memory_error
 #define host_keep_running_on_write_failures real_host_keep_running_on_write_failures
