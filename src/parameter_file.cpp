@@ -11,7 +11,8 @@ std::string parameter_file_name(std::string_view prefix) {
 }
 
 bool open_parameter_file(std::string_view prefix, std::string_view input_name) {
-  if (!create_output(parameter_file, parameter_file_name(prefix), input_file_identity())) return false;
+  if (!create_output(parameter_file, parameter_file_name(prefix), input_file_identity()))
+    return false;
   write_output(parameter_file, "\n Input file = ");
   write_output(parameter_file, input_name);
   write_output(parameter_file, " \n");

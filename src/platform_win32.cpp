@@ -138,8 +138,8 @@ bool host_open_write(std::string_view name, host_file& file, int& error) {
   std::string c_name;
   if (!to_c_name(name, c_name, error)) return false;
   // OPEN_ALWAYS: an existing file keeps its bytes until it is cut.
-  const HANDLE h = CreateFileA(c_name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE h = CreateFileA(c_name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     error = last_error();
     return false;
@@ -220,4 +220,3 @@ std::string host_error_text(int error) {
 int host_out_of_memory_error() {
   return ERROR_NOT_ENOUGH_MEMORY;
 }
-

@@ -112,7 +112,7 @@ struct input_file_record {
   std::int64_t lines_read = 0;         // header and data lines read, blank ones included
   std::int32_t short_lines = 0;        // data lines with fewer fields than asked for
   std::size_t fullest_short_line = 0;  // the most fields one of those had
-  host_file_id identity;                // which file it is, kept once it is closed
+  host_file_id identity;               // which file it is, kept once it is closed
 };
 
 extern input_file_record input_file;

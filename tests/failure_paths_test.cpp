@@ -322,8 +322,8 @@ TEST(failure_paths, failing_writes_in_a_file_of_several_buffers) {
       {"the disk fills up inside the first buffer", step::write, 1000, ENOSPC},
       {"the disk fills up inside a later buffer", step::write, 2 * mib + 12345, ENOSPC},
       {"the first buffer is lost", step::lost_write, 10, EIO},
-      {"a later buffer is lost, the buffers after it are not written", step::lost_write,
-       mib + 5, EIO},
+      {"a later buffer is lost, the buffers after it are not written", step::lost_write, mib + 5,
+       EIO},
   };
   for (const row& t : rows) {
     SCOPED_TRACE(t.what);

@@ -171,7 +171,7 @@ TEST(hostile_input, long_lines_far_apart_keep_one_large_buffer) {
   };
   const long one = peak_with_long_lines(1);
   const long two = peak_with_long_lines(2);
-  EXPECT_LT(two, one + 8 * 1024) << "one long line: " << one << " KiB";
+  EXPECT_LT(two, one + 8L * 1024) << "one long line: " << one << " KiB";
 }
 
 TEST(hostile_input, answers_that_end_early_at_every_prompt) {
@@ -263,8 +263,7 @@ TEST(hostile_input, answers_of_any_length_take_bounded_memory) {
        "Error:  the input filename is longer than 259 characters"},
       {"a prefix of 20 MB", "in.txt ", " 1 2 2 0\n",
        "Error:  the output filename prefix is longer than 255 characters"},
-      {"a column count of 20 MB of digits", "in.txt out ", "\n",
-       "Error:  maximum column limit=17"},
+      {"a column count of 20 MB of digits", "in.txt out ", "\n", "Error:  maximum column limit=17"},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.what);
@@ -360,6 +359,7 @@ TEST(hostile_input, a_run_killed_at_any_moment_leaves_starts_of_its_files) {
   const auto run_time = std::chrono::steady_clock::now() - started;
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   std::vector<std::string> whole;
+  whole.reserve(names.size());
   for (const std::string& name : names) whole.push_back(read_file(complete.file(name)));
 
   std::mt19937_64 rng(20261212);
@@ -377,8 +377,7 @@ TEST(hostile_input, a_run_killed_at_any_moment_leaves_starts_of_its_files) {
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (!file_exists(dir.file(names[i]))) continue;
       const std::string left = read_file(dir.file(names[i]));
-      EXPECT_TRUE(left.size() <= whole[i].size() &&
-                  whole[i].compare(0, left.size(), left) == 0)
+      EXPECT_TRUE(left.size() <= whole[i].size() && whole[i].compare(0, left.size(), left) == 0)
           << names[i] << " of " << left.size() << " bytes is no start of the complete one";
     }
   }

@@ -175,7 +175,7 @@ pid_t start_as_foreground_job(const temp_dir& dir, int& master, pid_t& program) 
     _exit(127);
   }
   setpgid(child, child);
-  (void)!write(pid_pipe[1], &child, sizeof child);
+  if (write(pid_pipe[1], &child, sizeof child) != sizeof child) _exit(126);
   int status = 0;
   while (waitpid(child, &status, WUNTRACED) == child && WIFSTOPPED(status)) {
   }
