@@ -164,6 +164,14 @@ bool host_write_text(host_file file, const char* data, std::size_t size, int& er
 }
 
 bool host_cut_file(host_file file, std::uint64_t size, int& error) {
+  // Only disk files have a length to cut; one of that length already (a new
+  // one) is left as it is.
+  LARGE_INTEGER length{};
+  if (GetFileType(handle_of(file)) != FILE_TYPE_DISK ||
+      (GetFileSizeEx(handle_of(file), &length) &&
+       static_cast<std::uint64_t>(length.QuadPart) == size)) {
+    return true;
+  }
   LARGE_INTEGER end{};
   end.QuadPart = static_cast<LONGLONG>(size);
   if (!SetFilePointerEx(handle_of(file), end, nullptr, FILE_BEGIN) ||
