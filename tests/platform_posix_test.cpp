@@ -111,6 +111,25 @@ TEST(terminal, prompts_show_before_answers_and_one_key_ends_the_run) {
             "0.0000000e+000 1.0000000e+000\n1.0000000e+000 2.0000000e+000\n");
 }
 
+bool same_settings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// Answers the dialogue of a run on the terminal behind `master` (input
+// in.txt, one channel) and waits until its key wait is raw. Returns the
+// terminal's settings before the run touched them.
+termios answer_until_the_key_wait(int master) {
+  std::string seen;
+  EXPECT_TRUE(read_until(master, seen, "Enter input filename:\r\n", 20)) << seen;
+  termios before{};
+  EXPECT_EQ(tcgetattr(master, &before), 0);
+  write_all(master, "in.txt out 1 2 2 0\n");
+  EXPECT_TRUE(read_until(master, seen, "Press any key to exit.", 20)) << seen;
+  EXPECT_EQ(wait_until_raw(master).c_lflag & ECHO, 0u) << "the key wait is not raw";
+  return before;
+}
+
 // A terminating signal from another process during the key wait, with or
 // without a core file by default, a real-time one too: the terminal gets its
 // settings back, then the signal ends the process as it would have.
@@ -123,13 +142,7 @@ TEST(terminal, a_signal_during_the_key_wait_restores_the_terminal) {
     int master = -1;
     const pid_t child = start_on_terminal(dir, master, {CHANSEP_BINARY});
     ASSERT_GE(child, 0);
-    std::string seen;
-    EXPECT_TRUE(read_until(master, seen, "Enter input filename:\r\n", 20)) << seen;
-    termios before{};
-    ASSERT_EQ(tcgetattr(master, &before), 0);
-    write_all(master, "in.txt out 1 2 2 0\n");
-    EXPECT_TRUE(read_until(master, seen, "Press any key to exit.", 20)) << seen;
-    EXPECT_EQ(wait_until_raw(master).c_lflag & ECHO, 0u) << "the key wait is not raw";
+    const termios before = answer_until_the_key_wait(master);
     kill(child, signal_number);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -138,11 +151,7 @@ TEST(terminal, a_signal_during_the_key_wait_restores_the_terminal) {
     termios after{};
     ASSERT_EQ(tcgetattr(master, &after), 0);
     close(master);
-    EXPECT_EQ(after.c_iflag, before.c_iflag);
-    EXPECT_EQ(after.c_oflag, before.c_oflag);
-    EXPECT_EQ(after.c_cflag, before.c_cflag);
-    EXPECT_EQ(after.c_lflag, before.c_lflag);
-    EXPECT_EQ(std::memcmp(after.c_cc, before.c_cc, sizeof after.c_cc), 0);
+    EXPECT_TRUE(same_settings(after, before));
   }
 }
 
@@ -199,11 +208,6 @@ bool wait_for_state(pid_t pid, bool stopped) {
   return true;
 }
 
-bool same_settings(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
-}
-
 // A stop during the key wait (Ctrl+Z typed in another window, or a read or a
 // terminal change from the background): while stopped, the terminal has its
 // own settings back; continued, the wait is raw again, and one key ends it.
@@ -215,13 +219,7 @@ TEST(terminal, a_stop_during_the_key_wait_gives_the_terminal_back_until_continue
   const pid_t leader = start_as_foreground_job(dir, master, program);
   ASSERT_GE(leader, 0);
   ASSERT_GT(program, 0);
-  std::string seen;
-  EXPECT_TRUE(read_until(master, seen, "Enter input filename:\r\n", 20)) << seen;
-  termios before{};
-  ASSERT_EQ(tcgetattr(master, &before), 0);
-  write_all(master, "in.txt out 1 2 2 0\n");
-  EXPECT_TRUE(read_until(master, seen, "Press any key to exit.", 20)) << seen;
-  EXPECT_EQ(wait_until_raw(master).c_lflag & ECHO, 0u) << "the key wait is not raw";
+  const termios before = answer_until_the_key_wait(master);
   for (const int signal_number : {SIGTSTP, SIGTTIN, SIGTTOU}) {
     SCOPED_TRACE(strsignal(signal_number));
     kill(program, signal_number);
@@ -234,6 +232,7 @@ TEST(terminal, a_stop_during_the_key_wait_gives_the_terminal_back_until_continue
     EXPECT_EQ(wait_until_raw(master).c_lflag & (ECHO | ICANON), 0u) << "not raw once continued";
   }
   write_all(master, "q");
+  std::string seen;
   read_until(master, seen, "never printed", 10);  // until the program closes the terminal
   int status = 0;
   ASSERT_EQ(waitpid(leader, &status, 0), leader);
