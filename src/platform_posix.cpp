@@ -55,12 +55,29 @@ default_effect default_effect_of(int signal_number) {
   }
 }
 
+// Sets the terminal of the key wait to `settings`, again when a signal
+// interrupts the call.
+bool set_terminal(const termios& settings) {
+  while (tcsetattr(waiting_terminal, TCSANOW, &settings) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+// Puts the terminal's settings back, from a signal handler. Only while this
+// process is in the terminal's foreground: in the background (after a stop
+// and `bg`) the terminal is another's, and the wait had already given it
+// back when it stopped.
+void give_terminal_back() {
+  if (tcgetpgrp(waiting_terminal) == getpgrp()) set_terminal(waiting_terminal_saved);
+}
+
 // A signal that ends the process arrives during the key wait: the terminal
 // is put back, and the signal, raised again with its default action, ends
 // the process as it would have once this handler returns (every signal is
 // blocked until then). Only async-signal-safe calls.
 void restore_terminal_and_end(int signal_number) {
-  tcsetattr(waiting_terminal, TCSANOW, &waiting_terminal_saved);
+  give_terminal_back();
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
   sigaction(signal_number, &default_action, nullptr);
@@ -74,7 +91,7 @@ void restore_terminal_and_end(int signal_number) {
 // kernel drops (an orphaned process group) just returns to raw input.
 void restore_terminal_and_stop(int signal_number) {
   const int saved_errno = errno;
-  tcsetattr(waiting_terminal, TCSANOW, &waiting_terminal_saved);
+  give_terminal_back();
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   struct sigaction ours {};
@@ -86,9 +103,7 @@ void restore_terminal_and_stop(int signal_number) {
   raise(signal_number);  // stopped here until continued
   sigprocmask(SIG_BLOCK, &only_this, nullptr);
   sigaction(signal_number, &ours, nullptr);
-  if (tcgetpgrp(waiting_terminal) == getpgrp()) {
-    tcsetattr(waiting_terminal, TCSANOW, &waiting_terminal_raw);
-  }
+  if (tcgetpgrp(waiting_terminal) == getpgrp()) set_terminal(waiting_terminal_raw);
   errno = saved_errno;
 }
 
@@ -122,10 +137,12 @@ void release_signals_of_the_wait(const replaced_actions& previous) {
   }
 }
 
-// Sets the key wait's raw settings, kept for the stop handler first.
-bool set_raw(int tty, const termios& raw) {
+// Sets the key wait's raw settings, kept for the stop handler first. Asked
+// for from the background, they stop the process until it is continued in
+// the foreground, where the stop handler has set them.
+bool set_raw(const termios& raw) {
   waiting_terminal_raw = raw;
-  return tcsetattr(tty, TCSANOW, &raw) == 0;
+  return set_terminal(raw);
 }
 
 }  // namespace
@@ -153,7 +170,7 @@ void host_wait_for_key() {
   static replaced_actions previous;
   catch_signals_for_the_wait(previous);
   // TCSANOW keeps a key typed ahead: it ends the wait at once.
-  if (set_raw(tty, raw)) {
+  if (set_raw(raw)) {
     char key = 0;
     while (read(tty, &key, 1) < 0 && errno == EINTR) {
     }
@@ -161,12 +178,12 @@ void host_wait_for_key() {
     // does not spill into whatever reads the terminal next.
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 1;
-    if (key == '\033' && set_raw(tty, raw)) {
+    if (key == '\033' && set_raw(raw)) {
       char rest[16];
       while (read(tty, rest, sizeof rest) > 0) {
       }
     }
-    tcsetattr(tty, TCSANOW, &saved);
+    set_terminal(saved);
   }
   release_signals_of_the_wait(previous);
   close(tty);

@@ -155,57 +155,78 @@ TEST(terminal, a_signal_during_the_key_wait_restores_the_terminal) {
   }
 }
 
-// Starts the program on a new pseudo-terminal as a job-control shell would:
-// a first process leads the session and waits, the program runs in a
-// process group of its own in the terminal's foreground, so that a stop
-// signal stops it. Gives the leader's process id (whose exit status is the
-// program's: its own, or 128 + the signal that ended it) and the program's.
-pid_t start_as_foreground_job(const temp_dir& dir, int& master, pid_t& program) {
+// A job of a job-control shell on a new pseudo-terminal: a first process
+// leads the session and waits, the program runs in a process group of its
+// own, so that a stop signal stops it.
+struct terminal_job {
+  pid_t leader = -1;  // its exit status is the program's: its own, or 128 + the signal
+  pid_t program = -1;
+  int master = -1;  // the terminal's master side
+  // 'f' here brings the program to the foreground and continues it, as `fg`
+  // does; 'b' continues it in the background, as `bg` does.
+  int control = -1;
+  int stops = -1;  // a byte comes here each time the program stops
+};
+
+// Starts the job in the terminal's foreground, answered on the terminal;
+// or, with `answers_file`, in the background with its answers from that
+// file.
+terminal_job start_job(const temp_dir& dir, const char* answers_file = nullptr) {
+  terminal_job job;
   int pid_pipe[2];
-  if (pipe(pid_pipe) != 0) return -1;
-  const pid_t leader = forkpty(&master, nullptr, nullptr, nullptr);
-  if (leader != 0) {
+  int control_pipe[2];
+  int stops_pipe[2];
+  if (pipe(pid_pipe) != 0 || pipe(control_pipe) != 0 || pipe(stops_pipe) != 0) return job;
+  job.leader = forkpty(&job.master, nullptr, nullptr, nullptr);
+  if (job.leader != 0) {
     close(pid_pipe[1]);
-    if (read(pid_pipe[0], &program, sizeof program) != sizeof program) program = -1;
+    close(control_pipe[0]);
+    close(stops_pipe[1]);
+    if (read(pid_pipe[0], &job.program, sizeof job.program) != sizeof job.program) job.program = -1;
     close(pid_pipe[0]);
-    return leader;
+    job.control = control_pipe[1];
+    job.stops = stops_pipe[0];
+    return job;
   }
   const rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
   alarm(120);
   signal(SIGTTOU, SIG_IGN);  // for tcsetpgrp from the background
+  const bool background = answers_file != nullptr;
   const pid_t child = fork();
   if (child == 0) {
     setpgid(0, 0);
-    tcsetpgrp(STDIN_FILENO, getpid());
+    if (!background) tcsetpgrp(STDIN_FILENO, getpid());
     signal(SIGTTOU, SIG_DFL);
     if (chdir(dir.path().c_str()) != 0) _exit(126);
+    if (background && std::freopen(answers_file, "r", stdin) == nullptr) _exit(126);
     execl(CHANSEP_BINARY, "chansep", static_cast<char*>(nullptr));
     _exit(127);
   }
   setpgid(child, child);
   if (write(pid_pipe[1], &child, sizeof child) != sizeof child) _exit(126);
-  int status = 0;
-  while (waitpid(child, &status, WUNTRACED) == child && WIFSTOPPED(status)) {
+  for (;;) {
+    pollfd p{control_pipe[0], POLLIN, 0};
+    char command = 0;
+    if (poll(&p, 1, 5) > 0 && read(control_pipe[0], &command, 1) == 1) {
+      tcsetpgrp(STDIN_FILENO, command == 'f' ? child : getpgrp());
+      kill(child, SIGCONT);
+    }
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG | WUNTRACED) != child) continue;
+    if (WIFSTOPPED(status)) {
+      if (write(stops_pipe[1], "s", 1) != 1) _exit(126);
+      continue;
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
   }
-  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
 }
 
-// The state letter of process `pid` ('T' when stopped), or 0.
-char process_state(pid_t pid) {
-  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
-  const std::size_t end = stat.rfind(')');
-  return end != std::string::npos && end + 2 < stat.size() ? stat[end + 2] : '\0';
-}
-
-// Waits up to 20 s for process `pid` to be stopped (or not).
-bool wait_for_state(pid_t pid, bool stopped) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while ((process_state(pid) == 'T') != stopped) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    usleep(1000);
-  }
-  return true;
+// Waits up to 20 s for the job's program to stop once more.
+bool next_stop(const terminal_job& job) {
+  pollfd p{job.stops, POLLIN, 0};
+  char byte = 0;
+  return poll(&p, 1, 20000) > 0 && read(job.stops, &byte, 1) == 1;
 }
 
 // A stop during the key wait (Ctrl+Z typed in another window, or a read or a
@@ -214,31 +235,82 @@ bool wait_for_state(pid_t pid, bool stopped) {
 TEST(terminal, a_stop_during_the_key_wait_gives_the_terminal_back_until_continued) {
   temp_dir dir;
   write_file(dir.file("in.txt"), "1 0 1\n");
-  int master = -1;
-  pid_t program = -1;
-  const pid_t leader = start_as_foreground_job(dir, master, program);
-  ASSERT_GE(leader, 0);
-  ASSERT_GT(program, 0);
+  const terminal_job job = start_job(dir);
+  ASSERT_GE(job.leader, 0);
+  ASSERT_GT(job.program, 0);
+  const int master = job.master;
   const termios before = answer_until_the_key_wait(master);
   for (const int signal_number : {SIGTSTP, SIGTTIN, SIGTTOU}) {
     SCOPED_TRACE(strsignal(signal_number));
-    kill(program, signal_number);
-    ASSERT_TRUE(wait_for_state(program, true)) << "the program did not stop";
+    kill(job.program, signal_number);
+    ASSERT_TRUE(next_stop(job)) << "the program did not stop";
     termios stopped{};
     ASSERT_EQ(tcgetattr(master, &stopped), 0);
     EXPECT_TRUE(same_settings(stopped, before)) << "stopped with the terminal raw";
-    kill(program, SIGCONT);
-    ASSERT_TRUE(wait_for_state(program, false));
+    // `bg`, while another program in the foreground has settings of its
+    // own: the wait reads the terminal from the background, which stops it
+    // again, and leaves those settings alone.
+    termios others = before;
+    others.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    ASSERT_EQ(tcsetattr(master, TCSANOW, &others), 0);
+    ASSERT_EQ(write(job.control, "b", 1), 1);
+    ASSERT_TRUE(next_stop(job)) << "the wait in the background did not stop";
+    termios left{};
+    ASSERT_EQ(tcgetattr(master, &left), 0);
+    EXPECT_TRUE(same_settings(left, others)) << "the wait in the background took the terminal";
+    ASSERT_EQ(tcsetattr(master, TCSANOW, &before), 0);
+    // `fg`: raw again.
+    ASSERT_EQ(write(job.control, "f", 1), 1);
     EXPECT_EQ(wait_until_raw(master).c_lflag & (ECHO | ICANON), 0u) << "not raw once continued";
   }
   write_all(master, "q");
   std::string seen;
   read_until(master, seen, "never printed", 10);  // until the program closes the terminal
   int status = 0;
-  ASSERT_EQ(waitpid(leader, &status, 0), leader);
+  ASSERT_EQ(waitpid(job.leader, &status, 0), job.leader);
   termios after{};
   const bool known = tcgetattr(master, &after) == 0;
   close(master);
+  close(job.control);
+  close(job.stops);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  if (known) {
+    EXPECT_TRUE(same_settings(after, before));
+  }
+}
+
+// A run in the background of a terminal (answers from a file, `&`) that
+// reaches its key wait stops there without touching the terminal, which
+// belongs to the foreground; brought to the foreground, it waits raw for
+// one key and then gives the terminal back.
+TEST(terminal, a_key_wait_in_the_background_stops_until_brought_to_the_foreground) {
+  temp_dir dir;
+  write_file(dir.file("in.txt"), "1 0 1\n");
+  write_file(dir.file("answers"), "in.txt out 1 2 2 0\n");
+  const terminal_job job = start_job(dir, "answers");
+  ASSERT_GE(job.leader, 0);
+  ASSERT_GT(job.program, 0);
+  termios before{};
+  ASSERT_EQ(tcgetattr(job.master, &before), 0);
+  std::string seen;
+  EXPECT_TRUE(read_until(job.master, seen, "Press any key to exit.", 20)) << seen;
+  ASSERT_TRUE(next_stop(job)) << "the background wait did not stop";
+  termios stopped{};
+  ASSERT_EQ(tcgetattr(job.master, &stopped), 0);
+  EXPECT_TRUE(same_settings(stopped, before)) << "the background wait changed the terminal";
+  ASSERT_EQ(write(job.control, "f", 1), 1);
+  EXPECT_EQ(wait_until_raw(job.master).c_lflag & (ECHO | ICANON), 0u)
+      << "not raw in the foreground";
+  write_all(job.master, "q");
+  read_until(job.master, seen, "never printed", 10);
+  int status = 0;
+  ASSERT_EQ(waitpid(job.leader, &status, 0), job.leader);
+  termios after{};
+  const bool known = tcgetattr(job.master, &after) == 0;
+  close(job.master);
+  close(job.control);
+  close(job.stops);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   if (known) {
