@@ -10,6 +10,7 @@
 
 #include "number_parse.h"
 #include "number_render.h"
+#include "render_exponent_14.h"
 
 namespace {
 

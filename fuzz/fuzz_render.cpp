@@ -6,6 +6,7 @@
 #include <string>
 
 #include "number_render.h"
+#include "render_exponent_14.h"
 #include "render_reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -10,6 +10,7 @@
 #include "number_render.h"
 #include "output_file.h"
 #include "platform.h"
+#include "render_exponent_14.h"
 #include "run_state.h"
 
 namespace {

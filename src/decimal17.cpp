@@ -8,12 +8,13 @@
 #include <bit>
 
 #include "number_bits.h"
+#include "two_stage_rounding.h"
 
 namespace {
 
-constexpr std::uint64_t ten16 = pow10_u64[16];
-constexpr std::uint64_t ten17 = pow10_u64[17];
-constexpr std::uint64_t ten18 = pow10_u64[18];
+constexpr std::uint64_t ten16 = pow10_u64[first_stage_digits - 1];
+constexpr std::uint64_t ten17 = pow10_u64[first_stage_digits];
+constexpr std::uint64_t ten18 = pow10_u64[first_stage_digits + 1];
 
 // A positive finite double as significand * 2^binary_exponent, subnormals
 // included.
@@ -31,7 +32,7 @@ binary_parts split(double magnitude) {
 
 // From the first 18 digits, truncated, to 17 digits rounded half up.
 decimal17 round_eighteen(std::uint64_t eighteen, int exponent) {
-  std::uint64_t digits = eighteen / 10 + (eighteen % 10 >= 5 ? 1 : 0);
+  std::uint64_t digits = eighteen / 10 + (rounds_half_up(static_cast<int>(eighteen % 10)) ? 1 : 0);
   if (digits == ten17) {
     digits = ten16;
     ++exponent;

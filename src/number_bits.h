@@ -69,9 +69,15 @@ inline constexpr auto pow10_u64 = powers_of<std::uint64_t, 20>(10);
 inline constexpr auto pow5_u64 = powers_of<std::uint64_t, 28>(5);
 
 // The 64 x 64 -> 128-bit product, the one place the number code needs
-// more than 64 bits. It has two bodies with the same results, chosen by the
-// build: the compiler's 128-bit integer where there is one, 32-bit halves
-// elsewhere (or when CHANSEP_PORTABLE_WIDE_PRODUCT asks for them).
+// more than 64 bits. It has two bodies with the same results: the
+// compiler's 128-bit integer where there is one, and 32-bit halves, which
+// 32-bit targets use (and every build with CHANSEP_PORTABLE_WIDE_PRODUCT
+// defined). wide_product and wide_product_high_plus are the chosen body.
+#if defined(__SIZEOF_INT128__) && !defined(CHANSEP_PORTABLE_WIDE_PRODUCT)
+#define CHANSEP_NATIVE_WIDE_PRODUCT 1
+#else
+#define CHANSEP_NATIVE_WIDE_PRODUCT 0
+#endif
 
 // A 128-bit value as two halves.
 struct wide_product_halves {
@@ -79,10 +85,60 @@ struct wide_product_halves {
   std::uint64_t low;
 };
 
-// Declares and defines constexpr wide_product(a, b), the 128-bit product a * b,
-// and wide_product_high_plus(a, b, addend), the high half of a * b + addend
-// (which never exceeds 128 bits).
-#include CHANSEP_WIDE_PRODUCT_HEADER
+// The 128-bit product a * b from four 32 x 32 -> 64-bit products.
+constexpr wide_product_halves portable_wide_product(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t a_low = a & 0xFFFFFFFFu;
+  const std::uint64_t a_high = a >> 32;
+  const std::uint64_t b_low = b & 0xFFFFFFFFu;
+  const std::uint64_t b_high = b >> 32;
+  const std::uint64_t low_low = a_low * b_low;
+  const std::uint64_t high_low = a_high * b_low;
+  const std::uint64_t low_high = a_low * b_high;
+  // The middle column: never above 3 * (2^32 - 1), so it cannot overflow.
+  const std::uint64_t middle =
+      (low_low >> 32) + (high_low & 0xFFFFFFFFu) + (low_high & 0xFFFFFFFFu);
+  return {a_high * b_high + (high_low >> 32) + (low_high >> 32) + (middle >> 32),
+          (middle << 32) | (low_low & 0xFFFFFFFFu)};
+}
+
+// The high half of a * b + addend (which never exceeds 128 bits).
+constexpr std::uint64_t portable_wide_product_high_plus(std::uint64_t a, std::uint64_t b,
+                                                        std::uint64_t addend) {
+  const wide_product_halves p = portable_wide_product(a, b);
+  return p.high + static_cast<std::uint64_t>(p.low + addend < p.low);
+}
+
+#if CHANSEP_NATIVE_WIDE_PRODUCT
+// The same through the compiler's 128-bit integer.
+constexpr wide_product_halves native_wide_product(std::uint64_t a, std::uint64_t b) {
+  const auto p = static_cast<unsigned __int128>(a) * b;
+  return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
+}
+
+// One add with carry, where taking both halves apart first would cost the
+// channel files' loop a trip through memory (GCC 12).
+constexpr std::uint64_t native_wide_product_high_plus(std::uint64_t a, std::uint64_t b,
+                                                      std::uint64_t addend) {
+  return static_cast<std::uint64_t>((static_cast<unsigned __int128>(a) * b + addend) >> 64);
+}
+#endif
+
+constexpr wide_product_halves wide_product(std::uint64_t a, std::uint64_t b) {
+#if CHANSEP_NATIVE_WIDE_PRODUCT
+  return native_wide_product(a, b);
+#else
+  return portable_wide_product(a, b);
+#endif
+}
+
+constexpr std::uint64_t wide_product_high_plus(std::uint64_t a, std::uint64_t b,
+                                               std::uint64_t addend) {
+#if CHANSEP_NATIVE_WIDE_PRODUCT
+  return native_wide_product_high_plus(a, b, addend);
+#else
+  return portable_wide_product_high_plus(a, b, addend);
+#endif
+}
 
 // The low 64 bits of `p` >> shift, for shift in [1, 127].
 constexpr std::uint64_t shift_right(const wide_product_halves& p, int shift) {

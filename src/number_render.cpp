@@ -9,6 +9,9 @@
 #include <string>
 
 #include "decimal17.h"
+#include "exponent_14_tables.h"
+#include "number_bits.h"
+#include "two_stage_rounding.h"
 
 namespace {
 
@@ -23,14 +26,15 @@ struct rounded_digits {
 };
 
 // Keeps `count` significant digits (count >= 1) of the 17-digit string `ds`,
-// rounding half up on the next digit; zeros stand past the 17th.
+// rounding half up on the next digit (the second stage of the rounding);
+// zeros stand past the 17th.
 void round_to(const char* ds, int exponent, int count, rounded_digits& r) {
   r.count = count;
   r.exponent = exponent;
-  const int copied = std::min(count, 17);
+  const int copied = std::min(count, first_stage_digits);
   std::memcpy(r.digits, ds, static_cast<std::size_t>(copied));
   std::memset(r.digits + copied, '0', static_cast<std::size_t>(count - copied));
-  if (count >= 17 || ds[count] < '5') return;
+  if (count >= first_stage_digits || !rounds_half_up(ds[count] - '0')) return;
   for (int i = count - 1; i >= 0; --i) {
     if (r.digits[i] != '9') {
       ++r.digits[i];
@@ -84,7 +88,7 @@ char* render_body(char* out, conversion c, double value) {
   if (value < 0) *out++ = '-';
   const double magnitude = std::fabs(value);
 
-  char ds[17] = {};
+  char ds[first_stage_digits] = {};
   int exponent = 0;
   if (magnitude == 0) {
     std::memset(ds, '0', sizeof ds);
@@ -140,11 +144,12 @@ char* write_exponent_14(char* out, bool negative, std::uint64_t digits, int expo
   const auto eighteen = static_cast<std::uint64_t>(digits < pow10_u64[18]);
   exponent += static_cast<int>(1 - eighteen);
   digits *= 1 + 9 * eighteen;
-  // Rounding half up to 17 digits and then to 8 rounds up exactly when the
-  // 11 digits below the 8th are >= 49999999950: a 17th-digit carry can only
-  // turn ...4999999995x into ...5000000000x. Adding 10^11 - 49999999950
-  // does that rounding; the first 8 digits of the sum are the ones shown.
-  std::uint64_t rounded = digits + 50000000050;
+  // Both roundings at once (two_stage_rounding.h): adding a unit of the
+  // eighth digit less the threshold carries into it exactly when the 11
+  // digits below it reach the threshold; the first 8 digits of the sum are
+  // the ones shown.
+  static_assert(eight_digit_unit == pow10_u64[11]);
+  std::uint64_t rounded = digits + (eight_digit_unit - eight_digit_threshold_units);
   if (rounded >= pow10_u64[19]) {  // 9.99999995 became 10.0000000
     rounded = pow10_u64[18];
     ++exponent;

@@ -1,15 +1,11 @@
 // Writing numbers: the text of each conversion the message templates use,
-// laid out from the 17-digit decimal form, and the channel files' "%14.7e"
-// path with its tables.
+// laid out from the 17-digit decimal form. The channel files' inline
+// "%14.7e" path is in render_exponent_14.h.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
-
-#include "number_bits.h"
 
 // The placeholders of the message templates that take a real number, named
 // after their formats.
@@ -35,168 +31,6 @@ std::string render(conversion c, double value);
 // "%ld": the decimal digits of `value`, a leading "-" when it is negative.
 std::string render_integer(std::int64_t value);
 
-// The room render_exponent_14 may write into, past the end of its text.
-inline constexpr std::size_t exponent_14_room = 24;
-
-// "%14.7e" of `value`: the same bytes as render_to(out, exponent_14_7, value),
-// on a path tuned for the channel files. Returns the end of the text (at most
-// 15 bytes) but may write up to exponent_14_room bytes from `out`.
-inline char* render_exponent_14(char* out, double value);
-
-// render_exponent_14 for every value, without its inline short path.
+// render_exponent_14 (render_exponent_14.h) for every value, without its
+// inline short path.
 char* render_exponent_14_wide(char* out, double value);
-
-// The pieces of the inline "%14.7e" path, public for the tests.
-namespace render_detail {
-
-// Writes "e", the exponent's sign and exactly three digits; returns the end.
-constexpr char* write_exponent(char* out, int exponent) {
-  const int a = exponent < 0 ? -exponent : exponent;
-  out[0] = 'e';
-  out[1] = exponent < 0 ? '-' : '+';
-  out[2] = static_cast<char>('0' + a / 100);
-  out[3] = static_cast<char>('0' + a / 10 % 10);
-  out[4] = static_cast<char>('0' + a % 10);
-  return out + 5;
-}
-
-// "e+000" to "e+308" and "e-001" to "e-324", padded to 8 bytes.
-inline constexpr int min_exponent = -324;
-inline constexpr int max_exponent = 308;
-using exponent_text = std::array<char, 8>;
-inline constexpr auto exponent_texts = [] {
-  std::array<exponent_text, max_exponent - min_exponent + 1> t{};
-  for (int e = min_exponent; e <= max_exponent; ++e) {
-    write_exponent(t[static_cast<std::size_t>(e - min_exponent)].data(), e);
-  }
-  return t;
-}();
-
-// The text of decimal exponent `exponent`, from min_exponent to max_exponent.
-inline const exponent_text& exponent_text_of(int exponent) {
-  return exponent_texts[static_cast<std::size_t>(exponent - min_exponent)];
-}
-
-// "0000" to "9999" as 4 bytes each, first digit lowest: two lookups write
-// eight digits, where arithmetic would take a long chain of multiplications.
-inline constexpr auto four_digit_texts = [] {
-  std::array<std::uint32_t, 10000> t{};
-  for (std::uint32_t i = 0; i < t.size(); ++i) {
-    t[i] = (('0' + i / 1000) | (('0' + i / 100 % 10) << 8) | (('0' + i / 10 % 10) << 16) |
-            (('0' + i % 10) << 24));
-  }
-  return t;
-}();
-
-// The eight digits high * 10^4 + low (both below 10^4) as ASCII, first digit
-// in the lowest byte.
-inline std::uint64_t eight_digit_text(std::uint32_t high, std::uint32_t low) {
-  return four_digit_texts[high] | (std::uint64_t{four_digit_texts[low]} << 32);
-}
-
-// Writes the sign, the eight digits of `digits` (10^7 to 10^8 - 1) with the
-// point after the first, and the exponent; returns the end of the text.
-inline char* write_eight_digit_exponent(char* out, bool negative, std::uint64_t digits,
-                                        const exponent_text& exponent) {
-  *out = '-';
-  out += static_cast<int>(negative);
-  const std::uint32_t high = static_cast<std::uint32_t>(digits) / 10000u;
-  std::uint64_t text = eight_digit_text(high, static_cast<std::uint32_t>(digits) - high * 10000u);
-  out[0] = static_cast<char>(text);
-  text = (text & ~std::uint64_t{0xFF}) | '.';  // the point takes the first digit's place
-  std::memcpy(out + 1, &text, 8);
-  std::memcpy(out + 9, exponent.data(), 8);
-  return out + 14;
-}
-
-// One row per biased binary exponent of a magnitude from 2^-28 to 2^26. With
-// m the 53-bit significand, a magnitude of that exponent has the decimal
-// exponent `lower_exponent`, or one more when m >= first_of_upper_decade.
-// With the decimal exponent d, m * 2^e * 10^(7 - d) has 8 integer digits and
-// f fraction bits; to_eight_digits[d - lower_exponent] is 5^(7 - d) *
-// 2^(64 - f), so that m times it holds the integer part in its high 64 bits
-// and the exact fraction in its low 64.
-struct scale_row {
-  std::uint64_t first_of_upper_decade;
-  std::uint64_t to_eight_digits[2];
-  exponent_text exponent_texts[2];  // the texts of lower_exponent and lower_exponent + 1
-  int lower_exponent;
-};
-// The least significand m (capped at 2^53) with m * 2^e >= 10^d, for
-// -80 <= e <= -27 and -8 <= d <= 8: where magnitudes of binary exponent e
-// reach decimal exponent d. Only 64-bit arithmetic: 2^-e / 10^-d is taken
-// by long division in two 32-bit steps.
-constexpr std::uint64_t first_significand_reaching(int d, int e) {
-  constexpr std::uint64_t cap = std::uint64_t{1} << 53;
-  const int s = -e;
-  if (d >= 0) {
-    const std::uint64_t power = pow10_u64[static_cast<std::size_t>(d)];
-    return s > 53 || power > (cap >> s) ? cap : power << s;
-  }
-  const std::uint64_t divisor = pow10_u64[static_cast<std::size_t>(-d)];
-  const std::uint64_t top = std::uint64_t{1} << (s - 32);
-  const std::uint64_t low_part = (top % divisor) << 32;
-  const std::uint64_t quotient = (top / divisor << 32) + low_part / divisor;
-  const std::uint64_t rounded_up = quotient + static_cast<std::uint64_t>(low_part % divisor != 0);
-  return rounded_up < cap ? rounded_up : cap;
-}
-
-inline constexpr int scale_rows_first_exponent = double_exponent_bias - 28;
-inline constexpr auto scale_rows = [] {
-  std::array<scale_row, 54> t{};
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    const int biased = scale_rows_first_exponent + static_cast<int>(i);
-    const int e = binary_exponent_of(biased);
-    const int low = floor_log10_pow2(biased - double_exponent_bias);
-    t[i].first_of_upper_decade = first_significand_reaching(low + 1, e);
-    for (int step = 0; step < 2; ++step) {
-      const int k = 7 - low - step;
-      const int fraction_bits = -e - k;
-      // Out of reach only where no significand gets there (checked below).
-      if (k < 0 || fraction_bits > 64) continue;
-      t[i].to_eight_digits[step] = pow5_u64[static_cast<std::size_t>(k)] << (64 - fraction_bits);
-    }
-    t[i].lower_exponent = low;
-    for (int step = 0; step < 2; ++step)
-      write_exponent(t[i].exponent_texts[step].data(), low + step);
-  }
-  return t;
-}();
-
-static_assert([] {
-  for (const scale_row& r : scale_rows) {
-    if (r.to_eight_digits[0] == 0 ||
-        (r.to_eight_digits[1] == 0 && r.first_of_upper_decade < (std::uint64_t{1} << 53))) {
-      return false;
-    }
-  }
-  return true;
-}());
-
-}  // namespace render_detail
-
-inline char* render_exponent_14(char* out, double value) {
-  using namespace render_detail;
-  // Magnitudes from 2^-28 to 2^26 (3.7e-9 to 6.7e7) scale to 8 integer
-  // digits by one 64 x 64 bit product: the high half is the integer part and
-  // the low half the exact fraction.
-  const std::uint64_t bits = bits_of(value);
-  const auto row = static_cast<std::size_t>(biased_exponent_of(bits) - scale_rows_first_exponent);
-  if (row >= scale_rows.size()) return render_exponent_14_wide(out, value);
-  const std::uint64_t m = normal_significand_of(bits);
-  const scale_row& scale = scale_rows[row];
-  const auto up_one = static_cast<std::size_t>(m >= scale.first_of_upper_decade);
-
-  // Rounding half up to 17 significant digits and then to 8 rounds up
-  // exactly when the fraction is at least 0.4999999995. The fraction is
-  // exact in units of 2^-64 and the threshold is no multiple of 2^-64, so
-  // comparing with its ceiling decides: adding 2^64 less that ceiling
-  // carries into the high half exactly then.
-  constexpr std::uint64_t half = 9223372027631403772u;  // ceil(0.4999999995 * 2^64)
-  const std::uint64_t digits = wide_product_high_plus(m, scale.to_eight_digits[up_one], 0 - half);
-  if (digits == 100000000) {  // 9.99999995 became 10.0000000
-    const int exponent = scale.lower_exponent + static_cast<int>(up_one) + 1;
-    return write_eight_digit_exponent(out, sign_bit_of(bits), 10000000, exponent_text_of(exponent));
-  }
-  return write_eight_digit_exponent(out, sign_bit_of(bits), digits, scale.exponent_texts[up_one]);
-}

@@ -11,12 +11,6 @@
 
 #include "number_parse.h"
 
-// The portable body beside the one this build uses, to hold them to the same
-// results.
-namespace halves {
-#include "wide_product_halves.h"
-}  // namespace halves
-
 namespace {
 
 TEST(floor_log10_pow2, exact_over_its_whole_range) {
@@ -53,24 +47,38 @@ TEST(wide_product, halves_and_shifts) {
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.a);
-    const wide_product_halves p = wide_product(t.a, t.b);
-    EXPECT_EQ(p.high, t.high);
-    EXPECT_EQ(p.low, t.low);
-    EXPECT_EQ(wide_product_high_plus(t.a, t.b, 0), t.high);
-    EXPECT_EQ(wide_product_high_plus(t.a, t.b, 0 - t.low), t.high + (t.low != 0 ? 1 : 0));
+    struct body {
+      const char* name;
+      wide_product_halves (*product)(std::uint64_t, std::uint64_t);
+      std::uint64_t (*high_plus)(std::uint64_t, std::uint64_t, std::uint64_t);
+    };
+    const body bodies[] = {{"chosen", wide_product, wide_product_high_plus},
+                           {"portable", portable_wide_product, portable_wide_product_high_plus}};
+    for (const auto& [name, product, high_plus] : bodies) {
+      SCOPED_TRACE(name);
+      const wide_product_halves p = product(t.a, t.b);
+      EXPECT_EQ(p.high, t.high);
+      EXPECT_EQ(p.low, t.low);
+      EXPECT_EQ(high_plus(t.a, t.b, 0), t.high);
+      EXPECT_EQ(high_plus(t.a, t.b, 0 - t.low), t.high + (t.low != 0 ? 1 : 0));
+    }
   }
+#if CHANSEP_NATIVE_WIDE_PRODUCT
+  // Where the build has both bodies, they agree over random operands.
   std::mt19937_64 rng(5);
   for (int i = 0; i < 1000000; ++i) {
     const std::uint64_t a = rng() >> (rng() % 64);
     const std::uint64_t b = rng() >> (rng() % 64);
     const std::uint64_t addend = rng();
-    const wide_product_halves p = wide_product(a, b);
-    const wide_product_halves q = halves::wide_product(a, b);
+    const wide_product_halves p = native_wide_product(a, b);
+    const wide_product_halves q = portable_wide_product(a, b);
     ASSERT_EQ(p.high, q.high) << a << " * " << b;
     ASSERT_EQ(p.low, q.low) << a << " * " << b;
-    ASSERT_EQ(wide_product_high_plus(a, b, addend), halves::wide_product_high_plus(a, b, addend))
+    ASSERT_EQ(native_wide_product_high_plus(a, b, addend),
+              portable_wide_product_high_plus(a, b, addend))
         << a << " * " << b << " + " << addend;
   }
+#endif
   const wide_product_halves v{0x0123456789ABCDEFu, 0xFEDCBA9876543210u};
   EXPECT_EQ(shift_right(v, 4), 0xFFEDCBA987654321u);
   EXPECT_EQ(shift_right(v, 64), 0x0123456789ABCDEFu);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "number_sweeps.h"
+#include "render_exponent_14.h"
 #include "render_reference.h"
 
 namespace {
