@@ -5,7 +5,6 @@
 #include <string>
 
 #include "answer_reader.h"
-#include "run_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -17,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::rewind(in);
   std::FILE* const saved = stdin;
   stdin = in;
-  reset_run_state();
+  forget_pending_answers();
   for (int i = 0; i < 64; ++i) {
     switch ((order >> (2 * (i % 4))) & 3) {
       case 0: {

@@ -16,7 +16,9 @@
 #include <iterator>
 #include <string>
 
+#include "answer_reader.h"
 #include "chansep.h"
+#include "console.h"
 
 namespace {
 
@@ -64,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::rewind(in);
   std::FILE* const saved = stdin;
   stdin = in;
+  forget_pending_answers();  // a new answer stream, a console that starts anew
+  forget_console_failure();
   const int status = run_conversion();
   stdin = saved;
   std::fclose(in);

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "number_parse.h"
-#include "run_state.h"
 
 namespace {
 
-std::string& pending = answer_input.pending;
-std::size_t& pending_start = answer_input.start;
+// Characters taken from standard input but not yet consumed by an answer:
+// pending from pending_start on.
+std::string pending;
+std::size_t pending_start = 0;
 
 // Whether `c`, a character or EOF, is whitespace; EOF is not.
 bool is_whitespace(int c) {
@@ -88,4 +89,9 @@ bool read_real(float& value) {
   if (!r.found) return false;
   value = static_cast<float>(r.value);
   return true;
+}
+
+void forget_pending_answers() {
+  pending.clear();
+  pending_start = 0;
 }

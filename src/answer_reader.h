@@ -20,6 +20,10 @@ bool read_token(std::string& token);
 // unchanged, when no integer begins here.
 bool read_integer(std::int32_t& value);
 
+// Forgets what was taken from standard input but not yet answered, for a
+// standard input that starts anew (a further run in the same process).
+void forget_pending_answers();
+
 // Reads a decimal real rounded to single precision. False, with `value`
 // unchanged, when no real begins here.
 bool read_real(float& value);

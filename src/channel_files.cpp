@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "input_reader.h"
+#include "input_file.h"
 #include "number_render.h"
 #include "output_file.h"
 #include "platform.h"
@@ -14,6 +14,23 @@
 #include "run_state.h"
 
 namespace {
+
+// The channel files' names, indexed by channel number (slot 0 unused).
+name_field output_names[max_channels + 1];
+
+// "%14.7e" of each time, rendered once for all the channel files: the text
+// from byte 0, its length in byte 15.
+char time_text[max_data_lines][16];
+
+// The channel file being written, through a 1 MiB buffer; one is open at a
+// time.
+char channel_buffer[1 << 20];
+output_file channel_file = [] {
+  output_file f;
+  f.buffer = channel_buffer;
+  f.capacity = sizeof channel_buffer;
+  return f;
+}();
 
 // A line: the time's 16-byte slot, a space, the value and its overshoot.
 constexpr std::size_t max_line = 16 + 1 + exponent_14_room;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-// Fills output_names[1..16] with the prefix and ".1" to ".16".
+// Forms the sixteen channel file names: the prefix and ".1" to ".16".
 void form_output_names(std::string_view prefix);
 
 // The name of channel `channel`'s file (1 to 16), once formed.
@@ -16,7 +16,7 @@ std::string_view channel_file_name(int channel);
 // open input file itself (by identity); 0 when there is none.
 int channel_file_clashing_with_input(int total_columns);
 
-// Renders the time column into time_text, once for all channel files.
+// Renders the time column, once for all channel files.
 void render_time_column(std::int32_t line_count);
 
 // Writes channel file `channel` with `line_count` lines; render_time_column

@@ -10,6 +10,7 @@
 #include "answer_reader.h"
 #include "channel_files.h"
 #include "console.h"
+#include "input_file.h"
 #include "input_reader.h"
 #include "number_render.h"
 #include "parameter_file.h"
@@ -17,6 +18,22 @@
 #include "statistics.h"
 
 namespace {
+
+// The answers of the dialogue, as typed (signed 32-bit).
+struct run_settings_record {
+  name_field prefix;
+  std::int32_t accelerometer_columns = 0;  // the answer to the column question
+  std::int32_t total_columns = 0;   // that answer plus one for the time, once accepted (2 to 17)
+  std::int32_t apply_scale = 0;     // 1 means scale the channels
+  std::int32_t input_unit = 0;      // 2 means the input is in millivolts, else volts
+  std::int32_t scale_format = 0;    // 1 means factors in G per volt, else mV per G
+  std::int32_t remove_mean = 0;     // 1 means remove each channel's mean
+  std::int32_t header_count = 0;    // header lines to skip
+  std::int32_t line_count = 0;      // data lines read
+  int channel_replacing_input = 0;  // the first channel whose file is the input file, or 0
+};
+
+run_settings_record run_settings;
 
 // Exit statuses: a completed run, a run stopped by the dialogue or its set-up
 // before any data was converted, and a run whose outputs are incomplete.
@@ -184,7 +201,7 @@ bool read_data() {
         " of them hold repeated or zero values. Fields must be separated by blanks or tabs. \n");
   }
   if (read_failed) {
-    say_error(input_read_failure_text());
+    say_error(input_read_failure_text(input_lines_read()));
     return false;
   }
   return true;
@@ -222,7 +239,7 @@ bool write_and_list_channel_files() {
 
 // Stages 1 to 13; returns the exit status as far as the files go.
 int run_stages() {
-  reset_run_state();
+  run_settings = {};  // the answers start at their initial values
   // 1. Banner.
   say("\n\n\n chansep, ver 1.1,  September 22, 2004");
   say("\n by the chansep developers");

@@ -7,13 +7,16 @@
 #include <cstring>
 
 #include "platform.h"
-#include "run_state.h"
 
 namespace {
 
+// How writing the console text went: the C library's error code of the
+// first failed write, 0 if none.
+int console_error = 0;
+
 // Keeps the first failure to write the console.
 void note_console_failure() {
-  if (console_output.error == 0) console_output.error = errno != 0 ? errno : EIO;
+  if (console_error == 0) console_error = errno != 0 ? errno : EIO;
 }
 
 }  // namespace
@@ -36,11 +39,15 @@ void say(std::string_view text) {
 bool console_written() {
   errno = 0;
   if (std::fflush(stdout) != 0) note_console_failure();
-  return console_output.error == 0;
+  return console_error == 0;
+}
+
+void forget_console_failure() {
+  console_error = 0;
 }
 
 std::string console_failure_text() {
-  return std::strerror(console_output.error);
+  return std::strerror(console_error);
 }
 
 void say_on_standard_error(std::string_view text) {

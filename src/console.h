@@ -22,6 +22,10 @@ bool console_written();
 // device", once console_written has returned false.
 std::string console_failure_text();
 
+// Forgets a failure to write the console, for a standard output that starts
+// anew (a further run in the same process).
+void forget_console_failure();
+
 // Writes `text` to standard error, unbuffered.
 void say_on_standard_error(std::string_view text);
 

@@ -1,20 +1,34 @@
-// The input file read a buffer at a time, split into lines and fields, and
-// parsed straight into the sample table.
+// The input file's bytes split into lines and fields, and parsed straight
+// into the sample table.
 #include "input_reader.h"
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
 #include <cstring>
 
+#include "input_file.h"
 #include "number_parse.h"
-#include "number_render.h"
-#include "platform.h"
 #include "run_state.h"
 
 namespace {
 
-constexpr std::size_t initial_buffer = 1 << 20;
+// What the reader counts as it goes.
+struct reader_record {
+  std::int64_t lines_read = 0;         // header and data lines read, blank ones included
+  std::int32_t short_lines = 0;        // data lines with fewer fields than asked for
+  std::size_t fullest_short_line = 0;  // the most fields one of those had
+};
+
+reader_record reader;
+
+// The part of the sample table that may hold non-zero values: rows below
+// filled_rows, columns below filled_lines. Everything else is 0.
+struct table_extent_record {
+  int filled_rows = 0;
+  std::int32_t filled_lines = 0;
+};
+
+table_extent_record table_extent;
 
 const char* skip_space(const char* p, const char* last) {
   while (p != last && is_space(*p)) ++p;
@@ -65,53 +79,6 @@ const char* next_field(const char* p, const char* last) {
   return skip_space(skip_field(p, last), last);
 }
 
-// Moves the unread bytes to the front, and grows the buffer when they fill
-// it. False when it cannot grow: one line fills a buffer of max_line_bytes,
-// or memory ran out. Since the buffer never grows past that, no line found in
-// it can be longer, and the per-line path needs no length check.
-bool make_room() {
-  input_file_record& in = input_file;
-  const std::size_t unread = in.end - in.begin;
-  if (in.begin > 0) {
-    std::memmove(in.buffer, in.buffer + in.begin, unread);
-    in.begin = 0;
-    in.end = unread;
-  }
-  if (in.end < in.capacity) return true;
-  if (in.capacity >= max_line_bytes) {
-    in.at_end = true;
-    in.line_too_long = true;
-    return false;
-  }
-  const std::size_t grown = std::min(in.capacity * 2, max_line_bytes);
-  char* const bigger = static_cast<char*>(std::realloc(in.buffer, grown));
-  if (bigger == nullptr) {
-    in.at_end = true;
-    in.failed = true;
-    in.error = host_out_of_memory_error();
-    return false;
-  }
-  in.buffer = bigger;
-  in.capacity = grown;
-  return true;
-}
-
-// Reads more of the file behind the unread bytes. False when nothing more
-// can come: at the end of the file, after a read error (kept in the record),
-// or when a line is too long.
-bool refill() {
-  input_file_record& in = input_file;
-  if (in.at_end || !make_room()) return false;
-  const long long got = host_read(in.file, in.buffer + in.end, in.capacity - in.end, in.error);
-  if (got <= 0) {
-    in.at_end = true;
-    in.failed = got < 0;
-    return false;
-  }
-  in.end += static_cast<std::size_t>(got);
-  return true;
-}
-
 }  // namespace
 
 // Only the filled part can be non-zero: the rest is static storage that was
@@ -124,69 +91,27 @@ void clear_table() {
   table_extent = {};
 }
 
-bool open_input_file(std::string_view name) {
-  input_file_record& in = input_file;
-  in.error = 0;
-  in.identity = {};
-  if (!in.name.assign(name)) return false;
-  if (!host_open_read(name, in.file, in.error)) return false;
-  if (in.buffer == nullptr) {
-    in.buffer = static_cast<char*>(std::malloc(initial_buffer));
-    if (in.buffer == nullptr) {
-      int ignored = 0;
-      host_close(in.file, ignored);
-      in.error = host_out_of_memory_error();
-      return false;
-    }
-    in.capacity = initial_buffer;
-  }
-  in.begin = in.end = 0;
-  in.at_end = in.failed = in.line_too_long = false;
-  in.lines_read = 0;
-  in.identity = host_file_identity(in.file);
-  in.is_open = true;
-  return true;
-}
-
-std::string input_open_failure_text() {
-  return "cannot open file " + std::string(input_file.name.view()) + ": " +
-         host_error_text(input_file.error);
-}
-
-std::string_view input_file_name() {
-  return input_file.name.view();
-}
-
-bool is_input_file(std::string_view name) {
-  return is_same_file(host_name_identity(name), input_file.identity);
-}
-
-const host_file_id& input_file_identity() {
-  return input_file.identity;
-}
-
 bool read_line(std::string_view& line) {
-  input_file_record& in = input_file;
-  if (!in.is_open) return false;
+  if (!input_is_open()) return false;
   std::size_t scanned = 0;  // bytes of this line already searched for a line feed
   for (;;) {
-    const char* const start = in.buffer + in.begin;
-    const std::size_t available = in.end - in.begin;
+    const char* const start = unread_input();
+    const auto available = static_cast<std::size_t>(input_read_end() - start);
     const void* const feed = std::memchr(start + scanned, '\n', available - scanned);
     if (feed != nullptr) {
-      const auto length = static_cast<std::size_t>(static_cast<const char*>(feed) - start) + 1;
-      line = {start, length};
-      in.begin += length;
+      const char* const next = static_cast<const char*>(feed) + 1;
+      line = {start, static_cast<std::size_t>(next - start)};
+      take_input(next);
       return true;
     }
     scanned = available;
-    if (!refill()) {
+    if (!read_more_input()) {
       // A last line without a line feed is a line; the bytes a read error
       // cut off are not, nor is the start of a line that is too long.
-      if (in.failed || in.line_too_long) in.begin = in.end;
-      if (in.end == in.begin) return false;
-      line = {in.buffer + in.begin, in.end - in.begin};
-      in.begin = in.end;
+      const char* const rest = unread_input();
+      take_input(input_read_end());
+      if (input_read_failed() || rest == input_read_end()) return false;
+      line = {rest, static_cast<std::size_t>(input_read_end() - rest)};
       return true;
     }
   }
@@ -199,7 +124,7 @@ std::int32_t read_header_lines(std::int32_t count, void (*echo)(std::int32_t, st
     echo(read, line);
     ++read;
   }
-  input_file.lines_read += read;
+  reader.lines_read = read;  // the file's first lines: counting starts here
   return read;
 }
 
@@ -235,15 +160,15 @@ std::size_t read_fields(const char* c, const char* last, const char* read_end, b
 // Counts a data line with fewer fields than asked for. Out of line and in
 // the record, so that the reading loop keeps no register for it.
 [[gnu::noinline]] void note_short_line(std::size_t fields) {
-  ++input_file.short_lines;
-  input_file.fullest_short_line = std::max(input_file.fullest_short_line, fields);
+  ++reader.short_lines;
+  reader.fullest_short_line = std::max(reader.fullest_short_line, fields);
 }
 
 }  // namespace
 
 data_read_result read_data_lines(int total_columns) {
-  input_file.short_lines = 0;
-  input_file.fullest_short_line = 0;
+  reader.short_lines = 0;
+  reader.fullest_short_line = 0;
   data_read_result result;
   const auto columns = static_cast<std::size_t>(std::clamp(total_columns, 0, max_total_columns));
   std::string_view line;
@@ -260,7 +185,7 @@ data_read_result read_data_lines(int total_columns) {
       result.more_than_limit = true;
       break;
     }
-    const char* const read_end = input_file.buffer + input_file.end;
+    const char* const read_end = input_read_end();
     const bool in_room = read_end - last >= data_number_room;
     c = in_room ? skip_field_in_room(c, last) : skip_field(c, last);  // the index
     std::size_t i = read_fields(c, last, read_end, in_room, columns, p);
@@ -274,32 +199,13 @@ data_read_result read_data_lines(int total_columns) {
   }
   result.line_count = p;
   result.fullest_line_fields =
-      static_cast<int>(input_file.short_lines < p ? columns : input_file.fullest_short_line);
-  input_file.lines_read += p + blank_lines + static_cast<std::int64_t>(result.more_than_limit);
+      static_cast<int>(reader.short_lines < p ? columns : reader.fullest_short_line);
+  reader.lines_read += p + blank_lines + static_cast<std::int64_t>(result.more_than_limit);
   table_extent.filled_rows = std::max(table_extent.filled_rows, static_cast<int>(columns));
   table_extent.filled_lines = std::max(table_extent.filled_lines, p);
   return result;
 }
 
-bool input_read_failed() {
-  return input_file.failed || input_file.line_too_long;
-}
-
-std::string input_read_failure_text() {
-  const std::string name(input_file.name.view());
-  if (input_file.line_too_long) {
-    return "line " + render_integer(input_file.lines_read + 1) + " of " + name +
-           " is longer than 16 MiB, so " + name +
-           " is probably not a text file; that line and the lines after it were not converted";
-  }
-  return "reading " + name + " failed: " + host_error_text(input_file.error) +
-         "; the lines after it were not converted";
-}
-
-void close_input() {
-  input_file_record& in = input_file;
-  if (!in.is_open) return;
-  int error = 0;
-  host_close(in.file, error);
-  in.is_open = false;
+std::int64_t input_lines_read() {
+  return reader.lines_read;
 }

@@ -1,35 +1,13 @@
-// The input file: header lines, then data lines of an index, a time and one
-// value per channel, read into the sample table.
+// The input file's lines: header lines, then data lines of an index, a time
+// and one value per channel, read into the sample table. The file itself,
+// its buffer and its failures are input_file.h's.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
-
-#include "platform.h"
 
 // Sets every value of every row of the sample table to 0.
 void clear_table();
-
-// Opens `name` for reading as it is on disk and keeps the name. False when
-// it does not open (the host's error code is then in input_file.error) or
-// the name is longer than name_capacity.
-bool open_input_file(std::string_view name);
-
-// "cannot open file nosuch.txt: No such file or directory", after
-// open_input_file failed on a name that fits name_capacity.
-std::string input_open_failure_text();
-
-// The open input file's name.
-std::string_view input_file_name();
-
-// True when `name` exists and is the input file by identity: the same name,
-// another spelling of it or a link to it. Holds after the file is closed.
-bool is_input_file(std::string_view name);
-
-// The input file's identity, once it is open (also after it is closed): no
-// output may replace that file.
-const host_file_id& input_file_identity();
 
 // The next line, its line-end bytes included (a last line may have none),
 // of up to max_line_bytes. False at the end of the file, after a read error
@@ -38,8 +16,9 @@ const host_file_id& input_file_identity();
 // until the next read.
 bool read_line(std::string_view& line);
 
-// Reads up to `count` header lines and hands each one read, with its number
-// from 0, to `echo`. Returns how many were read; a count <= 0 reads none.
+// Reads up to `count` header lines, the first lines of the newly opened
+// file, and hands each one read, with its number from 0, to `echo`. Returns
+// how many were read; a count <= 0 reads none.
 std::int32_t read_header_lines(std::int32_t count, void (*echo)(std::int32_t, std::string_view));
 
 // Result of reading the data lines.
@@ -54,14 +33,6 @@ struct data_read_result {
 // values (0 before any line supplied them); extra fields are ignored.
 data_read_result read_data_lines(int total_columns);
 
-// True when reading stopped before the end of the file: on a read error, or
-// at a line longer than max_line_bytes.
-bool input_read_failed();
-
-// What stopped the reading and what it cost, for the console (also once the
-// file is closed): "reading run1.txt failed: Input/output error; the lines
-// after it were not converted", or which line was too long.
-std::string input_read_failure_text();
-
-// Closes the input file.
-void close_input();
+// Header and data lines read from the input since its header lines, blank
+// ones included: the number of the line a failure stopped at, less one.
+std::int64_t input_lines_read();

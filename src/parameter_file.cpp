@@ -1,10 +1,22 @@
-// The parameter file's records, written through the parameter_file record.
+// The parameter file's records, written through its output_file record.
 #include "parameter_file.h"
 
-#include "input_reader.h"
+#include "input_file.h"
 #include "number_render.h"
 #include "output_file.h"
-#include "run_state.h"
+
+namespace {
+
+// The parameter file, open from the prefix question to the statistics.
+char parameter_buffer[1 << 16];
+output_file parameter_file = [] {
+  output_file f;
+  f.buffer = parameter_buffer;
+  f.capacity = sizeof parameter_buffer;
+  return f;
+}();
+
+}  // namespace
 
 std::string parameter_file_name(std::string_view prefix) {
   return std::string(prefix) + ".par";

@@ -10,7 +10,7 @@
 std::string parameter_file_name(std::string_view prefix);
 
 // Creates the file and writes the input-file record. False when it cannot be
-// created; the reason is in parameter_file.
+// created; parameter_file_failure_text says why.
 bool open_parameter_file(std::string_view prefix, std::string_view input_name);
 
 // The records, each written at the stage that knows its value. Total columns

@@ -4,6 +4,9 @@
 #include "number_render.h"
 #include "run_state.h"
 
+double sample_interval = 0;
+double sample_rate = 0;
+
 bool compute_sample_rate(std::int32_t line_count) {
   sample_interval = 0;
   sample_rate = 0;

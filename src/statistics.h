@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+extern double sample_interval;  // seconds between samples, from the first and last time
+extern double sample_rate;      // samples per second
+
 // Sets sample_interval and sample_rate from the first and last of the
 // `line_count` times. False, leaving both at 0, when fewer than two lines
 // give no interval.

@@ -14,9 +14,10 @@
 #include <map>
 #include <string>
 
+#include "answer_reader.h"
 #include "chansep.h"
+#include "console.h"
 #include "fault_host.h"
-#include "run_state.h"
 #include "test_support.h"
 
 namespace {
@@ -50,6 +51,10 @@ in_process_run run_in_process(const temp_dir& dir, const std::string& answers,
   dup2(errors, STDERR_FILENO);
   close(errors);
 
+  // A fresh standard input and output for this run: nothing left of the
+  // one before.
+  forget_pending_answers();
+  forget_console_failure();
   set_fault_plan(plan);
   in_process_run r;
   r.status = run_conversion();

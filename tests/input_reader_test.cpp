@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "input_file.h"
 #include "run_state.h"
 #include "test_support.h"
 
@@ -129,8 +130,9 @@ TEST(read_data_lines, lines_up_to_the_longest_and_one_beyond) {
     EXPECT_EQ(r.line_count, t.lines);
     EXPECT_EQ(input_read_failed(), t.failed);
     if (t.failed) {
-      EXPECT_NE(input_read_failure_text().rfind("line 2 of ", 0), std::string::npos)
-          << input_read_failure_text();
+      EXPECT_NE(input_read_failure_text(input_lines_read()).rfind("line 2 of ", 0),
+                std::string::npos)
+          << input_read_failure_text(input_lines_read());
     }
   }
 }

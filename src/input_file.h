@@ -1,0 +1,92 @@
+// The input file: its name and identity, and its bytes, read a buffer at a
+// time into a buffer that grows for a long line, with what stopped the
+// reading. The input reader (input_reader.h) takes lines from these bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform.h"
+#include "run_state.h"
+
+// The longest input line, its line end included; a longer one ends the
+// reading.
+inline constexpr std::size_t max_line_bytes = std::size_t{16} << 20;
+
+// The input file, its name and its buffer. Owner: input_file.cpp; the
+// inline procedures below read it.
+struct input_file_record {
+  host_file file;
+  name_field name;
+  bool is_open = false;
+  char* buffer = nullptr;  // holds one whole line; grows for longer ones, to max_line_bytes
+  std::size_t capacity = 0;
+  std::size_t begin = 0;       // first unread byte
+  std::size_t end = 0;         // one past the last byte read from the file
+  bool at_end = false;         // the file has no more bytes
+  bool failed = false;         // a read error ended reading
+  bool line_too_long = false;  // a line longer than max_line_bytes ended reading
+  int error = 0;               // the host's error code of a failed open or read
+  host_file_id identity;       // which file it is, kept once it is closed
+};
+
+extern input_file_record input_file;
+
+// Opens `name` for reading as it is on disk and keeps the name. False when
+// it does not open (the host's error code is then in input_file.error) or
+// the name is longer than name_capacity.
+bool open_input_file(std::string_view name);
+
+// "cannot open file nosuch.txt: No such file or directory", after
+// open_input_file failed on a name that fits name_capacity.
+std::string input_open_failure_text();
+
+// The open input file's name.
+std::string_view input_file_name();
+
+// True when `name` exists and is the input file by identity: the same name,
+// another spelling of it or a link to it. Holds after the file is closed.
+bool is_input_file(std::string_view name);
+
+// The input file's identity, once it is open (also after it is closed): no
+// output may replace that file.
+const host_file_id& input_file_identity();
+
+// True from a successful open_input_file to close_input.
+inline bool input_is_open() {
+  return input_file.is_open;
+}
+
+// The bytes read and not yet taken: from unread_input() to input_read_end().
+inline const char* unread_input() {
+  return input_file.buffer + input_file.begin;
+}
+inline const char* input_read_end() {
+  return input_file.buffer + input_file.end;
+}
+
+// Takes the unread bytes before `next`, which lies between unread_input()
+// and input_read_end().
+inline void take_input(const char* next) {
+  input_file.begin = static_cast<std::size_t>(next - input_file.buffer);
+}
+
+// Reads more of the file behind the unread bytes, which may move (ask
+// unread_input() again). False when nothing more can come: at the end of
+// the file, after a read error, or when the unread bytes fill
+// max_line_bytes.
+bool read_more_input();
+
+// True when reading stopped before the end of the file: on a read error, or
+// at a line longer than max_line_bytes.
+bool input_read_failed();
+
+// What stopped the reading and what it cost, for the console (also once the
+// file is closed): "reading run1.txt failed: Input/output error; the lines
+// after it were not converted", or that line `lines_before` + 1 was too long.
+std::string input_read_failure_text(std::int64_t lines_before);
+
+// Closes the input file and gives its buffer back.
+void close_input();
