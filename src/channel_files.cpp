@@ -25,12 +25,7 @@ char time_text[max_data_lines][16];
 // The channel file being written, through a 1 MiB buffer; one is open at a
 // time.
 char channel_buffer[1 << 20];
-output_file channel_file = [] {
-  output_file f;
-  f.buffer = channel_buffer;
-  f.capacity = sizeof channel_buffer;
-  return f;
-}();
+output_file channel_file = output_file_over(channel_buffer, sizeof channel_buffer);
 
 // A line: the time's 16-byte slot, a space, the value and its overshoot.
 constexpr std::size_t max_line = 16 + 1 + exponent_14_room;

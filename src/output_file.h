@@ -20,6 +20,15 @@ struct output_file {
   const char* failed_step = "";  // "create", "write" or "close"
 };
 
+// A closed output file that will write through `buffer` of `capacity`
+// bytes, which its owner keeps.
+inline output_file output_file_over(char* buffer, std::size_t capacity) {
+  output_file f;
+  f.buffer = buffer;
+  f.capacity = capacity;
+  return f;
+}
+
 // The error kept when the name to create leads to the file that must be kept.
 inline constexpr int error_would_replace_kept_file = -1;
 

@@ -9,12 +9,7 @@ namespace {
 
 // The parameter file, open from the prefix question to the statistics.
 char parameter_buffer[1 << 16];
-output_file parameter_file = [] {
-  output_file f;
-  f.buffer = parameter_buffer;
-  f.capacity = sizeof parameter_buffer;
-  return f;
-}();
+output_file parameter_file = output_file_over(parameter_buffer, sizeof parameter_buffer);
 
 }  // namespace
 

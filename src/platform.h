@@ -15,10 +15,14 @@ struct host_file {
 // True when standard output is a terminal (a console), not a file or pipe.
 bool host_stdout_is_terminal();
 
-// A file name as the terminated string the host wants. False for a name with
-// a NUL byte inside: cut there, it would silently name another file.
-inline bool to_host_name(std::string_view name, std::string& out) {
-  if (name.find('\0') != std::string_view::npos) return false;
+// A file name as the terminated string the host wants. False, with
+// `invalid_name` (the host's error code for it) in `error`, for a name with a
+// NUL byte inside: cut there, it would silently name another file.
+inline bool to_host_name(std::string_view name, std::string& out, int& error, int invalid_name) {
+  if (name.find('\0') != std::string_view::npos) {
+    error = invalid_name;
+    return false;
+  }
   out.assign(name);
   return true;
 }

@@ -18,9 +18,7 @@
 namespace {
 
 bool to_c_name(std::string_view name, std::string& out, int& error) {
-  if (to_host_name(name, out)) return true;
-  error = EINVAL;
-  return false;
+  return to_host_name(name, out, error, EINVAL);
 }
 
 int fd_of(host_file file) {

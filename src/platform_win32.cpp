@@ -10,9 +10,7 @@
 namespace {
 
 bool to_c_name(std::string_view name, std::string& out, int& error) {
-  if (to_host_name(name, out)) return true;
-  error = ERROR_INVALID_NAME;
-  return false;
+  return to_host_name(name, out, error, ERROR_INVALID_NAME);
 }
 
 HANDLE handle_of(host_file file) {
