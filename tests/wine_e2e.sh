@@ -19,12 +19,15 @@ export CHANSEP_RUNNER="$wine" CHANSEP_UNDER_TEST="$exe" CHANSEP_TEXT_LINE_END=cr
 # One wine server for all the runs, detached from this script's output.
 setsid "$(dirname "$wine")/wineserver" -p </dev/null >/dev/null 2>&1 || true
 trap '"$(dirname "$wine")/wineserver" -k >/dev/null 2>&1 || true' EXIT
+# The end-to-end test programs, and of the terminal ones the Windows key wait.
 status=0
-for t in chansep_test channel_files_test parameter_file_test hostile_input_test; do
-  echo "== $t under Wine"
-  "$build/tests/$t" --gtest_brief=1 </dev/null || status=1
-done
-echo "== the Windows key wait on a pseudo-terminal under Wine"
-"$build/tests/platform_posix_test" --gtest_brief=1 \
-  --gtest_filter=terminal.the_windows_key_wait_ends_with_one_key </dev/null || status=1
+while read -r label program; do
+  case $label in
+    end_to_end) filter='*' ;;
+    terminal) filter='*windows*' ;;
+    *) continue ;;
+  esac
+  echo "== $program under Wine"
+  "$build/tests/$program" --gtest_brief=1 "--gtest_filter=$filter" </dev/null || status=1
+done < "$build/tests/test_programs.txt"
 exit $status
