@@ -29,12 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 1:
       case 3: {
         std::int32_t value = 7;
-        if (!read_integer(value) && value != 7) std::abort();
+        std::string typed;
+        if (read_integer(value, typed) != answer_outcome::read && value != 7) std::abort();
         break;
       }
       default: {
         float value = 7;
-        if (!read_real(value) && value != 7) std::abort();
+        std::string typed;
+        if (read_real(value, typed) != answer_outcome::read && value != 7) std::abort();
         break;
       }
     }

@@ -41,24 +41,40 @@ void skip_whitespace() {
   while (is_whitespace(peek(0))) consume(1);
 }
 
-bool may_continue_number(int c, bool real) {
-  if (c != EOF && is_digit(static_cast<char>(c))) return true;
-  if (c == '+' || c == '-') return true;
-  return real && (c == '.' || c == 'e' || c == 'E');
+// The length of the answer that starts at the first unconsumed character:
+// up to the next whitespace or the end of the answers, at most one byte more
+// than max_answer_bytes. The line that ends it is read already (a typed
+// line ends in a line feed), so an answer typed on a terminal never waits
+// for a further line.
+std::size_t answer_length() {
+  std::size_t length = 0;
+  while (length <= max_answer_bytes) {
+    const int c = peek(length);
+    if (c == EOF || is_whitespace(c)) break;
+    ++length;
+  }
+  return length;
 }
 
-// Parses one number from the unconsumed input. Only the characters that
-// could extend a number are read ahead, so an answer typed on a terminal
-// never waits for a further line.
-parse_result next_number(number_variant variant) {
+// Reads one number of `variant`: the whole answer must be one.
+answer_outcome next_number(number_variant variant, parse_result& result, std::string& typed) {
   skip_whitespace();
-  const bool real = variant == number_variant::answer_real;
-  std::size_t length = 0;
-  while (length < max_answer_bytes && may_continue_number(peek(length), real)) ++length;
+  if (peek(0) == EOF) return answer_outcome::ended;
+  const std::size_t length = answer_length();
   const char* const first = pending.data() + pending_start;
-  const parse_result result = parse_number(first, first + length, variant);
-  consume(static_cast<std::size_t>(result.ptr - first));
-  return result;
+  const char* const end = first + length;
+  result = parse_number(first, end, variant);
+  if (result.found && result.ptr == end && length <= max_answer_bytes) {
+    consume(length);
+    return answer_outcome::read;
+  }
+  typed.assign(first, length);
+  if (length > max_answer_bytes) return answer_outcome::not_a_number;  // longer than any number
+  if (variant == number_variant::answer_integer) {
+    const parse_result real = parse_number(first, end, number_variant::answer_real);
+    if (real.found && real.ptr == end) return answer_outcome::not_a_whole_number;
+  }
+  return answer_outcome::not_a_number;
 }
 
 }  // namespace
@@ -77,18 +93,18 @@ bool read_token(std::string& token) {
   return true;
 }
 
-bool read_integer(std::int32_t& value) {
-  const parse_result r = next_number(number_variant::answer_integer);
-  if (!r.found) return false;
-  value = static_cast<std::int32_t>(r.value);
-  return true;
+answer_outcome read_integer(std::int32_t& value, std::string& typed) {
+  parse_result r;
+  const answer_outcome outcome = next_number(number_variant::answer_integer, r, typed);
+  if (outcome == answer_outcome::read) value = static_cast<std::int32_t>(r.value);
+  return outcome;
 }
 
-bool read_real(float& value) {
-  const parse_result r = next_number(number_variant::answer_real);
-  if (!r.found) return false;
-  value = static_cast<float>(r.value);
-  return true;
+answer_outcome read_real(float& value, std::string& typed) {
+  parse_result r;
+  const answer_outcome outcome = next_number(number_variant::answer_real, r, typed);
+  if (outcome == answer_outcome::read) value = static_cast<float>(r.value);
+  return outcome;
 }
 
 void forget_pending_answers() {

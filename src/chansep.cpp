@@ -54,10 +54,41 @@ int stop_run() {
   return exit_stopped;
 }
 
-std::int32_t ask_int(std::string_view prompt, std::int32_t value) {
+// The question a prompt asks, as an error names it: its first line of text.
+std::string_view question_of(std::string_view prompt) {
+  const std::size_t start = prompt.find_first_not_of("\n ");
+  if (start == std::string_view::npos) return {};
+  std::string_view question = prompt.substr(start);
+  question = question.substr(0, question.find('\n'));
+  return question.substr(0, question.find_last_not_of(' ') + 1);
+}
+
+// Reports an answer to `prompt` that cannot be read; false, so that the run
+// stops there.
+bool answer_not_read(std::string_view prompt, answer_outcome outcome, const std::string& typed) {
+  say_error("the answer \"" + quotable_text(typed) + "\" to \"" + std::string(question_of(prompt)) +
+            "\" is not a " +
+            (outcome == answer_outcome::not_a_whole_number ? "whole number" : "number"));
+  return false;
+}
+
+// Asks `prompt` and reads a whole number into `value`, which keeps its value
+// when the answers have ended. False when the answer cannot be read.
+bool ask_int(std::string_view prompt, std::int32_t& value) {
   say(prompt);
-  read_integer(value);
-  return value;
+  std::string typed;
+  const answer_outcome outcome = read_integer(value, typed);
+  return outcome == answer_outcome::read || outcome == answer_outcome::ended ||
+         answer_not_read(prompt, outcome, typed);
+}
+
+// ask_int for a real number.
+bool ask_real(std::string_view prompt, float& value) {
+  say(prompt);
+  std::string typed;
+  const answer_outcome outcome = read_real(value, typed);
+  return outcome == answer_outcome::read || outcome == answer_outcome::ended ||
+         answer_not_read(prompt, outcome, typed);
 }
 
 // The input file did not open: the dialogue's line, then why.
@@ -120,8 +151,10 @@ bool ask_prefix() {
 bool ask_columns() {
   say("\n This file assumes that the first column is an index \n and that the second column is "
       "time(sec). \n");
-  run_settings.accelerometer_columns =
-      ask_int("\n\n How many columns of accelerometer data does the file have? \n", 0);
+  if (!ask_int("\n\n How many columns of accelerometer data does the file have? \n",
+               run_settings.accelerometer_columns)) {
+    return false;
+  }
   const std::int64_t total = std::int64_t{run_settings.accelerometer_columns} + 1;
   const bool in_range = total >= 2 && total <= max_total_columns;
   const int clash = run_settings.channel_replacing_input;
@@ -147,36 +180,51 @@ bool ask_columns() {
 }
 
 // Stage 6: whether to scale, the unit, the format and a factor per channel.
-void ask_scale_factors() {
+// False when an answer cannot be read.
+bool ask_scale_factors() {
   for (float& factor : scale_factors) factor = 1.0f;
-  run_settings.apply_scale = ask_int("\n\n Apply a scale factor to the data? \n 1=yes 2=no\n", 0);
-  if (run_settings.apply_scale != 1) return;
-  run_settings.input_unit = ask_int("\n\n Select input unit \n1=volts   2=mV \n", 0);
-  run_settings.scale_format = ask_int("\n\n Select scale factor format \n1=G/volt   2=mV/G \n", 0);
+  if (!ask_int("\n\n Apply a scale factor to the data? \n 1=yes 2=no\n", run_settings.apply_scale))
+    return false;
+  if (run_settings.apply_scale != 1) return true;
+  if (!ask_int("\n\n Select input unit \n1=volts   2=mV \n", run_settings.input_unit) ||
+      !ask_int("\n\n Select scale factor format \n1=G/volt   2=mV/G \n",
+               run_settings.scale_format)) {
+    return false;
+  }
   for (int k = 1; k < run_settings.total_columns; ++k) {
     float& factor = scale_factors[k];
     if (run_settings.scale_format == 1) {
-      say("\n\n Enter the scale factor for channel " + render_integer(k) + " (G/volt):   \n");
-      read_real(factor);
+      if (!ask_real(
+              "\n\n Enter the scale factor for channel " + render_integer(k) + " (G/volt):   \n",
+              factor)) {
+        return false;
+      }
       write_scale_factor(k, factor, run_settings.scale_format);
     } else {
-      say("\n\n Enter the scale factor for channel " + render_integer(k) + " (mV/G):   \n");
       float millivolts_per_g = 1.0f;
-      read_real(millivolts_per_g);
+      if (!ask_real(
+              "\n\n Enter the scale factor for channel " + render_integer(k) + " (mV/G):   \n",
+              millivolts_per_g)) {
+        return false;
+      }
       factor = static_cast<float>(1000.0 / millivolts_per_g);
       write_scale_factor(k, millivolts_per_g, run_settings.scale_format);
     }
     if (run_settings.input_unit == 2) factor = static_cast<float>(factor / 1000.0);
   }
+  return true;
 }
 
 // Stage 8: the header count, and the header lines echoed into the record.
-void ask_and_skip_header_lines() {
-  run_settings.header_count = ask_int("\n\n Enter the number of header lines to skip. \n", 0);
+// False when the answer cannot be read.
+bool ask_and_skip_header_lines() {
+  if (!ask_int("\n\n Enter the number of header lines to skip. \n", run_settings.header_count))
+    return false;
   write_header_count(run_settings.header_count);
   write_opening_rule();
   read_header_lines(run_settings.header_count, write_header_line);
   write_closing_rule();
+  return true;
 }
 
 // Stage 9: the data lines. False when a read error cut the input short.
@@ -253,11 +301,12 @@ int run_stages() {
   // 5. The column count.
   if (!ask_columns()) return stop_run();
   // 6. The scale factors.
-  ask_scale_factors();
+  if (!ask_scale_factors()) return stop_run();
   // 7. Mean removal.
-  run_settings.remove_mean = ask_int("\n\n Remove mean from each channel? \n 1=yes 2=no\n", 0);
+  if (!ask_int("\n\n Remove mean from each channel? \n 1=yes 2=no\n", run_settings.remove_mean))
+    return stop_run();
   // 8. The header lines.
-  ask_and_skip_header_lines();
+  if (!ask_and_skip_header_lines()) return stop_run();
   // 9. The data lines.
   bool complete = read_data();
   // 10. Sample rate, the parameter file closed, channel means.

@@ -50,6 +50,16 @@ std::string console_failure_text() {
   return std::strerror(console_error);
 }
 
+std::string quotable_text(std::string_view text) {
+  constexpr std::size_t longest = 40;
+  std::string shown(text.substr(0, longest));
+  for (char& c : shown) {
+    if (c < ' ' || c > '~') c = '?';
+  }
+  if (text.size() > longest) shown += "...";
+  return shown;
+}
+
 void say_on_standard_error(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
 }

@@ -26,6 +26,11 @@ std::string console_failure_text();
 // anew (a further run in the same process).
 void forget_console_failure();
 
+// `text` as the console quotes what was typed or read: every byte that is
+// not printable ASCII shown as "?", and a text of more than 40 bytes cut to
+// its first 40 and "...".
+std::string quotable_text(std::string_view text);
+
 // Writes `text` to standard error, unbuffered.
 void say_on_standard_error(std::string_view text);
 

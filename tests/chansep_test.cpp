@@ -68,7 +68,6 @@ TEST(dialogue, column_count_limits) {
       {"0", "1", "\n\n Error:  minimum column limit=2 \n"},
       {"-3", "-2", "\n\n Error:  minimum column limit=2 \n"},
       {"-2147483648", "-2147483647", "\n\n Error:  minimum column limit=2 \n"},
-      {"abc", "1", "\n\n Error:  minimum column limit=2 \n"},
       {"16", "17", nullptr},
   };
   for (const auto& t : cases) {
@@ -91,24 +90,76 @@ TEST(dialogue, column_count_limits) {
   }
 }
 
-TEST(dialogue, unreadable_answers_keep_their_values_and_the_rest_is_read_next) {
-  temp_dir dir;
-  write_file(dir.file("in.txt"), "1 0 2\n2 1 4\n");
-  // "1.5" reads 1 for the scale question; ".5" then stops the unit and format
-  // questions (volts, mV/G) and is read as 0.5 by the factor prompt.
-  const run_result r = run_chansep(dir, "in.txt out 1 1.5 x\n");
-  EXPECT_EQ(r.status, 0);
-  const std::string expected_start =
-      console_through_columns("in.txt") + scale_prompt + unit_prompt + format_prompt +
-      "\n\n Enter the scale factor for channel 1 (mV/G):   \n" + mean_prompt + header_prompt;
-  EXPECT_EQ(r.console.substr(0, expected_start.size()), expected_start);
-  // "x" stops the mean and header questions: no means, no header lines.
-  EXPECT_EQ(r.console.find("mean="), std::string::npos);
-  EXPECT_EQ(read_output(dir.file("out.1")),
-            "0.0000000e+000 4.0000000e+003\n1.0000000e+000 8.0000000e+003\n");
-  EXPECT_NE(read_output(dir.file("out.par"))
-                .find("\n Scale factor for channel 1 =            0.5 (mV/G)\n\n Skip 0 header"),
-            std::string::npos);
+// An answer that cannot be read stops the run at its question, with status
+// 1 and a line that quotes it and names the question; the parameter file
+// keeps the records of the answers before it, and no channel file is made.
+// The end of the answers still keeps every later value.
+TEST(dialogue, an_unreadable_answer_stops_the_run_at_its_question) {
+  const std::string input = "h\n1 0 1 2\n2 0.5 2 4\n";
+  const std::vector<std::string> answers = {"in.txt", "out", "2",  "1", "1",
+                                            "1",      "10",  "20", "1", "1"};
+  struct question {
+    std::size_t index;  // of its answer in `answers`
+    const char* name;
+    bool whole;       // takes a whole number
+    const char* par;  // the parameter file left when its answer cannot be read
+  };
+  const std::string head = "\n Input file = in.txt \n";
+  const std::string columns = head + "\n Total columns = 3";
+  const std::string factor_1 = columns + "\n Scale factor for channel 1 =             10 (G/volt)";
+  const std::string factors = factor_1 + "\n Scale factor for channel 2 =             20 (G/volt)";
+  const question questions[] = {
+      {2, "How many columns of accelerometer data does the file have?", true, head.c_str()},
+      {3, "Apply a scale factor to the data?", true, columns.c_str()},
+      {4, "Select input unit", true, columns.c_str()},
+      {5, "Select scale factor format", true, columns.c_str()},
+      {6, "Enter the scale factor for channel 1 (G/volt):", false, columns.c_str()},
+      {7, "Enter the scale factor for channel 2 (G/volt):", false, factor_1.c_str()},
+      {8, "Remove mean from each channel?", true, factors.c_str()},
+      {9, "Enter the number of header lines to skip.", true, factors.c_str()},
+  };
+  struct answer_kind {
+    const char* what;
+    std::string typed;
+    std::string quoted;
+    bool whole_only;  // an answer only a whole-number question refuses
+    const char* is_not;
+  };
+  const answer_kind kinds[] = {
+      {"a word", "yes", "yes", false, "a number"},
+      {"a number followed by text", "10,2", "10,2", false, "a number"},
+      {"a D exponent", "2d3", "2d3", false, "a number"},
+      {"a real where a whole number is asked", "1.5", "1.5", true, "a whole number"},
+      {"a long answer with a control byte", std::string(1, '\x01').append(50, 'w'),
+       std::string(1, '?').append(39, 'w').append("..."), false, "a number"},
+  };
+  for (const question& q : questions) {
+    for (const answer_kind& k : kinds) {
+      if (k.whole_only && !q.whole) continue;
+      SCOPED_TRACE(std::string(q.name) + ": " + k.what);
+      temp_dir dir;
+      write_file(dir.file("in.txt"), input);
+      std::string typed;
+      for (std::size_t i = 0; i < answers.size(); ++i) {
+        typed += (i == q.index ? k.typed : answers[i]) + " ";
+      }
+      const run_result r = run_chansep(dir, typed + "\n");
+      EXPECT_EQ(r.status, 1);
+      EXPECT_TRUE(ends_with(r.console, "\n\n Error:  the answer \"" + k.quoted + "\" to \"" +
+                                           q.name + "\" is not " + k.is_not + " \n"))
+          << r.console;
+      EXPECT_EQ(read_output(dir.file("out.par")), q.par);
+      EXPECT_FALSE(file_exists(dir.file("out.1")));
+    }
+    SCOPED_TRACE(std::string(q.name) + ": the answers end");
+    temp_dir dir;
+    write_file(dir.file("in.txt"), input);
+    std::string typed;
+    for (std::size_t i = 0; i < q.index; ++i) typed += answers[i] + " ";
+    const run_result r = run_chansep(dir, typed);
+    EXPECT_EQ(r.status, q.index == 2 ? 1 : 0) << r.console;
+    EXPECT_EQ(file_exists(dir.file("out.1")), q.index != 2);
+  }
 }
 
 TEST(dialogue, missing_input_file_stops_before_any_file_is_made) {

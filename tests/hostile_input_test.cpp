@@ -231,8 +231,8 @@ TEST(hostile_input, a_lost_console_is_reported_and_is_no_success) {
   }
 }
 
-// Answers that never end, or one answer of megabytes: each answer is cut at
-// its bound, the name or the number is then refused, and the run ends at
+// Answers that never end, or one answer of megabytes: each answer is read up
+// to its bound, the name or the number is then refused, and the run ends at
 // once in little memory.
 std::string answers_path;  // standard input, for take_answers_from
 
@@ -264,7 +264,9 @@ TEST(hostile_input, answers_of_any_length_take_bounded_memory) {
        "Error:  the input filename is longer than 259 characters"},
       {"a prefix of 20 MB", "in.txt ", " 1 2 2 0\n",
        "Error:  the output filename prefix is longer than 255 characters"},
-      {"a column count of 20 MB of digits", "in.txt out ", "\n", "Error:  maximum column limit=17"},
+      {"a column count of 20 MB of digits", "in.txt out ", "\n",
+       "Error:  the answer \"1111111111111111111111111111111111111111...\" to \"How many "
+       "columns of accelerometer data does the file have?\" is not a number"},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.what);
