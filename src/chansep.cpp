@@ -10,6 +10,7 @@
 #include "answer_reader.h"
 #include "channel_files.h"
 #include "console.h"
+#include "data_warnings.h"
 #include "input_file.h"
 #include "input_reader.h"
 #include "number_render.h"
@@ -240,14 +241,7 @@ bool read_data() {
     say("\n Warning:  the file holds more than " + render_integer(max_data_lines) +
         " data lines; the lines after them were not converted. \n");
   }
-  const int asked = run_settings.total_columns;
-  if (result.line_count > 0 && result.fullest_line_fields < asked) {
-    say("\n Warning:  no data line holds the " + render_integer(asked) +
-        " numbers asked for after its index (the time and " + render_integer(asked - 1) +
-        " channels); the fullest holds " + render_integer(result.fullest_line_fields) +
-        ", so the last " + render_integer(asked - result.fullest_line_fields) +
-        " of them hold repeated or zero values. Fields must be separated by blanks or tabs. \n");
-  }
+  say(data_warnings_text(result, run_settings.total_columns));
   if (read_failed) {
     say_error(input_read_failure_text(input_lines_read()));
     return false;

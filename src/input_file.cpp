@@ -64,6 +64,7 @@ bool open_input_file(std::string_view name) {
   in.capacity = initial_buffer;
   in.begin = in.end = 0;
   in.at_end = in.failed = in.line_too_long = false;
+  in.start_seen = in.utf16 = false;
   in.identity = host_file_identity(in.file);
   in.is_open = true;
   return true;
@@ -96,7 +97,17 @@ bool read_more_input() {
     return false;
   }
   in.end += static_cast<std::size_t>(got);
+  if (!in.start_seen && in.end >= 2) {
+    in.start_seen = true;
+    const auto b0 = static_cast<unsigned char>(in.buffer[0]);
+    const auto b1 = static_cast<unsigned char>(in.buffer[1]);
+    in.utf16 = (b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF);
+  }
   return true;
+}
+
+bool input_begins_as_utf16() {
+  return input_file.utf16;
 }
 
 bool input_read_failed() {

@@ -29,6 +29,8 @@ struct input_file_record {
   bool failed = false;         // a read error ended reading
   bool line_too_long = false;  // a line longer than max_line_bytes ended reading
   int error = 0;               // the host's error code of a failed open or read
+  bool start_seen = false;     // the file's first two bytes were looked at
+  bool utf16 = false;          // they are a UTF-16 byte-order mark
   host_file_id identity;       // which file it is, kept once it is closed
 };
 
@@ -78,6 +80,10 @@ inline void take_input(const char* next) {
 // the file, after a read error, or when the unread bytes fill
 // max_line_bytes.
 bool read_more_input();
+
+// True when the file begins with a UTF-16 byte-order mark (FF FE or FE FF):
+// text saved as UTF-16, whose numbers the reader cannot read.
+bool input_begins_as_utf16();
 
 // True when reading stopped before the end of the file: on a read error, or
 // at a line longer than max_line_bytes.

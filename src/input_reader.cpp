@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 #include "input_file.h"
 #include "number_parse.h"
@@ -15,8 +16,11 @@ namespace {
 // What the reader counts as it goes.
 struct reader_record {
   std::int64_t lines_read = 0;         // header and data lines read, blank ones included
+  std::int64_t blank_lines = 0;        // blank lines among the data lines so far
   std::int32_t short_lines = 0;        // data lines with fewer fields than asked for
   std::size_t fullest_short_line = 0;  // the most fields one of those had
+  bool short_line_separators = false;  // a short line holds a comma or a semicolon
+  data_notes notes;                    // what the data showed, for the warnings
 };
 
 reader_record reader;
@@ -61,22 +65,66 @@ const char* skip_field_in_room(const char* p, const char* last) {
   return skip_field(p, last);  // at once at a space; on past other control bytes
 }
 
-// The start of the field after `p`, which is inside a field or at its end;
-// `last` when the line has no more fields. p[1] must be readable.
-const char* next_field_in_room(const char* p, const char* last) {
+// A data line being split: its bytes and its number among the data lines.
+// The notes below take its parts one by one, so that it never needs to be
+// in memory.
+struct data_line {
+  const char* first;
+  const char* last;
+  std::int32_t index;
+};
+
+// The line of the file that data line `index` is, from 1, header and blank
+// lines counted.
+std::int64_t file_line_of(std::int32_t index) {
+  return reader.lines_read + reader.blank_lines + index + 1;
+}
+
+// Notes a field whose number does not end at whitespace: the number ends
+// at `number_end`, inside the field. Either there is text after the number
+// (0,914018 or 10:58:00), or the field holds no number at all (Time, nan).
+[[gnu::noinline]] void note_odd_field(const char* number_end, const char* first, const char* last,
+                                      std::int32_t index) {
+  const data_line line{first, last, index};
+  const char* start = number_end;
+  while (start != line.first && !is_space(start[-1])) --start;
+  const char* const end = skip_field(number_end, line.last);
+  const bool no_number = !parse_number(start, end, number_variant::data_field).found;
+  field_note& note = no_number ? reader.notes.no_number : reader.notes.text_after_number;
+  if (note.count++ == 0) {
+    note.first_line = file_line_of(line.index);
+    note.first_text.assign(
+        start, std::min<std::size_t>(static_cast<std::size_t>(end - start), max_quoted_field));
+    note.on_first_data_line = line.index == 0;
+  }
+}
+
+// next_field_in_room past the one separator of one blank or tab: several
+// blanks, a line end, or a number followed by other bytes, which is noted.
+// Out of line, so that the fields' loop keeps its registers.
+[[gnu::noinline]] const char* next_field_the_long_way(const char* p, const char* first,
+                                                      const char* last, std::int32_t index) {
+  if (p != last && !is_space(*p)) note_odd_field(p, first, last, index);
+  return skip_space(skip_field(p, last), last);
+}
+
+// The start of the field after the number that ends at `p`, or after the
+// index; line.last when the line has no more fields. p[1] must be
+// readable. A number followed by other bytes than whitespace is noted.
+inline const char* next_field_in_room(const char* p, const data_line& line) {
   // Fields are mostly separated by one blank or tab; every byte above the
   // blank starts a field.
   const auto separator = static_cast<unsigned char>(p[0]);
   if ((separator == ' ' || separator == '\t') && static_cast<unsigned char>(p[1]) > ' ') {
     return p + 1;
   }
-  return skip_space(skip_field(p, last), last);
+  return next_field_the_long_way(p, line.first, line.last, line.index);
 }
 
-// next_field_in_room for any `p` up to `last`.
-const char* next_field(const char* p, const char* last) {
-  if (last - p >= 2) return next_field_in_room(p, last);
-  return skip_space(skip_field(p, last), last);
+// next_field_in_room for any `p` up to line.last.
+const char* next_field(const char* p, const data_line& line) {
+  if (line.last - p >= 2) return next_field_in_room(p, line);
+  return next_field_the_long_way(p, line.first, line.last, line.index);
 }
 
 }  // namespace
@@ -136,32 +184,62 @@ namespace {
 // the end of what was read, rather than the end of the line: none can run
 // past the line feed that ends a line. `in_room`: the line ends in a line
 // feed with data_number_room bytes read after its end.
-std::size_t read_fields(const char* c, const char* last, const char* read_end, bool in_room,
-                        std::size_t columns, std::int32_t p) {
+std::size_t read_fields(const char* c, const data_line& line, const char* read_end, bool in_room,
+                        std::size_t columns, const char*& number_end) {
+  const std::int32_t p = line.index;
   std::size_t i = 0;
   if (in_room) {
     // The line ends in a line feed with room after it for every field's
     // parse and for the separator check, so both skip their bounds checks.
     for (; i < columns; ++i) {
-      c = next_field_in_room(c, last);
-      if (c == last) break;
+      c = next_field_in_room(c, line);
+      if (c == line.last) break;
       c = parse_data_number_in_room(c, read_end, sample_table[i][p]);
     }
+    number_end = c;
     return i;
   }
   for (; i < columns; ++i) {
-    c = next_field(c, last);
-    if (c == last) break;
+    c = next_field(c, line);
+    if (c == line.last) break;
     c = parse_data_number(c, read_end, sample_table[i][p]);
   }
+  number_end = c;
   return i;
+}
+
+// After a full line's last converted number, ending at `number_end`:
+// whether the line holds more fields, and how many, as long as every line
+// before it did.
+[[gnu::noinline]] void note_more_fields(const char* number_end, const data_line& line,
+                                        std::size_t columns) {
+  data_notes& notes = reader.notes;
+  std::size_t fields = columns;
+  for (const char* c = skip_space(skip_field(number_end, line.last), line.last); c != line.last;
+       c = skip_space(skip_field(c, line.last), line.last)) {
+    ++fields;
+  }
+  notes.every_line_has_more_fields = fields > columns;
+  notes.fewest_fields = std::min(notes.fewest_fields, fields);
 }
 
 // Counts a data line with fewer fields than asked for. Out of line and in
 // the record, so that the reading loop keeps no register for it.
-[[gnu::noinline]] void note_short_line(std::size_t fields) {
+[[gnu::noinline]] void note_short_line(std::size_t fields, const char* first, const char* last) {
+  const data_line line{first, last, 0};
   ++reader.short_lines;
   reader.fullest_short_line = std::max(reader.fullest_short_line, fields);
+  reader.notes.every_line_has_more_fields = false;
+  const std::string_view text(line.first, static_cast<std::size_t>(line.last - line.first));
+  if (text.find_first_of(",;") != std::string_view::npos) reader.short_line_separators = true;
+}
+
+// Notes a time that is not above the time of the line before it (data line
+// 0 has none).
+[[gnu::noinline]] void note_time_not_increasing(std::int32_t p) {
+  time_note& note = reader.notes.time_not_increasing;
+  if (note.found || p == 0) return;
+  note = {true, file_line_of(p), sample_table[0][p - 1], sample_table[0][p]};
 }
 
 }  // namespace
@@ -169,16 +247,20 @@ std::size_t read_fields(const char* c, const char* last, const char* read_end, b
 data_read_result read_data_lines(int total_columns) {
   reader.short_lines = 0;
   reader.fullest_short_line = 0;
+  reader.blank_lines = 0;
+  reader.short_line_separators = false;
+  reader.notes = {};
   data_read_result result;
   const auto columns = static_cast<std::size_t>(std::clamp(total_columns, 0, max_total_columns));
   std::string_view line;
   std::int32_t p = 0;
-  std::int64_t blank_lines = 0;
+  // The time of the line before, -infinity before the first.
+  float previous_time = -std::numeric_limits<float>::infinity();
   while (read_line(line)) {
     const char* const last = line.data() + line.size();
     const char* c = skip_space(line.data(), last);
     if (c == last) {  // a blank line is not a data line
-      ++blank_lines;
+      ++reader.blank_lines;
       continue;
     }
     if (p == max_data_lines) {
@@ -188,19 +270,33 @@ data_read_result read_data_lines(int total_columns) {
     const char* const read_end = input_read_end();
     const bool in_room = read_end - last >= data_number_room;
     c = in_room ? skip_field_in_room(c, last) : skip_field(c, last);  // the index
-    std::size_t i = read_fields(c, last, read_end, in_room, columns, p);
+    const data_line data{line.data(), last, p};
+    const char* number_end = nullptr;
+    std::size_t i = read_fields(c, data, read_end, in_room, columns, number_end);
     if (i < columns) {
       // Fields the line lacks keep the previous line's values, 0 on the
       // first. Only short lines are counted, so full ones cost nothing more.
-      note_short_line(i);
+      note_short_line(i, line.data(), last);
       for (; i < columns; ++i) sample_table[i][p] = p > 0 ? sample_table[i][p - 1] : 0.0f;
+    } else {
+      // The last number ends at whitespace, or text follows it.
+      if (number_end != last && !is_space(*number_end)) {
+        note_odd_field(number_end, line.data(), last, p);
+      }
+      if (reader.notes.every_line_has_more_fields) note_more_fields(number_end, data, columns);
     }
+    const float time = sample_table[0][p];
+    if (!(time > previous_time)) note_time_not_increasing(p);
+    previous_time = time;
     ++p;
   }
   result.line_count = p;
   result.fullest_line_fields =
       static_cast<int>(reader.short_lines < p ? columns : reader.fullest_short_line);
-  reader.lines_read += p + blank_lines + static_cast<std::int64_t>(result.more_than_limit);
+  reader.lines_read += p + reader.blank_lines + static_cast<std::int64_t>(result.more_than_limit);
+  result.notes = reader.notes;
+  result.notes.every_line_has_more_fields = p > 0 && reader.notes.every_line_has_more_fields;
+  result.short_lines_hold_separators = reader.short_line_separators;
   table_extent.filled_rows = std::max(table_extent.filled_rows, static_cast<int>(columns));
   table_extent.filled_lines = std::max(table_extent.filled_lines, p);
   return result;

@@ -3,7 +3,9 @@
 // its buffer and its failures are input_file.h's.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // Sets every value of every row of the sample table to 0.
@@ -21,11 +23,44 @@ bool read_line(std::string_view& line);
 // how many were read; a count <= 0 reads none.
 std::int32_t read_header_lines(std::int32_t count, void (*echo)(std::int32_t, std::string_view));
 
+// The bytes of a field kept for a note: the console quotes fewer.
+inline constexpr std::size_t max_quoted_field = 64;
+
+// Converted fields (the time and the channels) of one kind that may not be
+// what was meant: how many, and the first one.
+struct field_note {
+  std::int64_t count = 0;
+  std::int64_t first_line = 0;  // its line in the file, from 1, header and blank lines counted
+  std::string first_text;       // the field as read, up to max_quoted_field bytes
+  bool on_first_data_line = false;
+};
+
+// The first data line whose time is not above the time of the line before.
+struct time_note {
+  bool found = false;
+  std::int64_t line = 0;  // in the file, from 1
+  float before = 0;
+  float time = 0;
+};
+
+// What the data lines showed that may not be what was meant.
+struct data_notes {
+  field_note text_after_number;  // a number followed by other bytes: 0,914018 or 10:58:00
+  field_note no_number;          // no number at all, read as 0: Time, nan
+  time_note time_not_increasing;
+  // Every data line holds more fields after its index than asked for, the
+  // fewest this many.
+  bool every_line_has_more_fields = true;
+  std::size_t fewest_fields = SIZE_MAX;
+};
+
 // Result of reading the data lines.
 struct data_read_result {
   std::int32_t line_count = 0;   // data lines stored, at most max_data_lines
   bool more_than_limit = false;  // a further data line was left unread
   int fullest_line_fields = 0;   // the most numeric fields (after the index) a line supplied
+  bool short_lines_hold_separators = false;  // a line with too few fields holds , or ;
+  data_notes notes;
 };
 
 // Reads data lines into rows 0 to total_columns - 1 of the sample table.

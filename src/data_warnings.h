@@ -1,0 +1,14 @@
+// The console's warnings about data that may not be what the user meant: a
+// few lines after the line count, each naming what to check. A clean file
+// gets none.
+#pragma once
+
+#include <string>
+
+#include "input_reader.h"
+
+// The warnings for the data lines read into `result` from the input file,
+// with `total_columns` numbers asked for after each line's index; empty
+// when there is nothing to say. Reads the input file's record and the time
+// row of the sample table.
+std::string data_warnings_text(const data_read_result& result, int total_columns);
