@@ -92,17 +92,21 @@ std::string data_warnings_text(const data_read_result& result, int total_columns
                     "read as 0. Save it as ASCII (ANSI) or UTF-8 text and convert it again.");
   }
   if (notes.text_after_number.count > 0) {
-    text += warning(fields_hold(notes.text_after_number.count) +
-                    " text after their number, the first " + first_place(notes.text_after_number) +
+    const std::int64_t count = notes.text_after_number.count;
+    text += warning(fields_hold(count) + (count == 1 ? " text after its" : " text after their") +
+                    " number, the first " + first_place(notes.text_after_number) +
                     "; only the number before the text was converted. Numbers must use a point "
                     "as the decimal mark and hold nothing else (no units, no clock times).");
   }
   if (notes.no_number.count > 0) {
-    text += warning(fields_hold(notes.no_number.count) +
-                    " no number and were read as 0, the first " + first_place(notes.no_number) +
-                    (notes.no_number.on_first_data_line
-                         ? ". It is on the first data line: is the number of header lines right?"
-                         : "."));
+    const std::int64_t count = notes.no_number.count;
+    text +=
+        warning(fields_hold(count) +
+                (count == 1 ? " no number and was read as 0" : " no number and were read as 0") +
+                ", the first " + first_place(notes.no_number) +
+                (notes.no_number.on_first_data_line
+                     ? ". It is on the first data line: is the number of header lines right?"
+                     : "."));
   }
   const time_note& time = notes.time_not_increasing;
   if (time.found) {

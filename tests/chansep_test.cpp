@@ -312,7 +312,8 @@ TEST(dialogue, a_warning_when_no_line_holds_the_columns_asked_for) {
        "or zero values. Fields must be separated by blanks or tabs. \n"},
       {"one channel fewer than asked", "1 0 1 2\n2 1 3\n", "3",
        "\n Warning:  no data line holds the 4 numbers asked for after its index (the time and 3 "
-       "channels); the fullest holds 3, so the last 1 of them hold repeated or zero values."},
+       "channels); the fullest holds 3, so the last 1 of them hold repeated or zero values. The "
+       "file may hold fewer channels than answered, or no index column. \n"},
       {"short lines beside a full one", "1 0 1 2\n2 1\n3 2 5\n", "2", nullptr},
       {"every line full", "1 0 1 2\n2 1 3 4\n", "2", nullptr},
   };

@@ -1,0 +1,80 @@
+// The warnings about data that may not be what was meant, through whole
+// runs on small files: each names its first place, a clean file gets none,
+// and none changes a byte of the channel files or the status.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_support.h"
+
+namespace {
+
+const std::string clean_out_1 = "0.0000000e+000 1.0000000e+000\n5.0000000e-001 2.0000000e+000\n";
+
+struct warning_case {
+  const char* what;
+  std::string content;
+  const char* headers;  // the answer to the header question
+  std::string warning;  // the whole warning, or "" for none
+  std::string out_1;    // channel file 1, as without the warning
+};
+
+TEST(data_warnings, table_of_data_that_may_not_be_what_was_meant) {
+  const warning_case cases[] = {
+      {"a clean file", "1 0 1 2\n2 0.5 2 4\n", "0", "", clean_out_1},
+      {"UTF-16 text", std::string("\xFF\xFE 0 1 2\n2 0.5 2 4\n"), "0",
+       "\n Warning:  in.txt begins like text saved as UTF-16, which chansep does not read: its "
+       "numbers read as 0. Save it as ASCII (ANSI) or UTF-8 text and convert it again. \n",
+       clean_out_1},
+      {"decimal commas", "1 0 1,5 2\n2 0,5 2 4\n", "0",
+       "\n Warning:  2 fields hold text after their number, the first \"1,5\" on line 1; only the "
+       "number before the text was converted. Numbers must use a point as the decimal mark and "
+       "hold nothing else (no units, no clock times). \n",
+       "0.0000000e+000 1.0000000e+000\n0.0000000e+000 2.0000000e+000\n"},
+      {"text after the last converted number, header and blank lines counted",
+       "h\n1 0 1 2\n\n2 0.5 2 4V\n", "1",
+       "\n Warning:  1 field holds text after its number, the first \"4V\" on line 4;",
+       clean_out_1},
+      {"column names read as data: the header count", "n t a b\n1 0 1 2\n2 0.5 2 4\n", "0",
+       "\n Warning:  3 fields hold no number and were read as 0, the first \"t\" on line 1. It is "
+       "on the first data line: is the number of header lines right? \n",
+       "0.0000000e+000 0.0000000e+000\n0.0000000e+000 1.0000000e+000\n5.0000000e-001 "
+       "2.0000000e+000\n"},
+      {"no number later on", "1 0 1 2\n2 0.5 nan 4\n", "0",
+       "\n Warning:  1 field holds no number and was read as 0, the first \"nan\" on line 2. \n",
+       "0.0000000e+000 1.0000000e+000\n5.0000000e-001 0.0000000e+000\n"},
+      {"a time that does not increase", "1 0 1 2\n2 0.5 2 4\n3 0.5 3 6\n", "0",
+       "\n Warning:  the time does not increase on line 3: 0.5 after 0.5. The second column may "
+       "not be the time; a file without an index column starts with the time. \n",
+       clean_out_1 + "5.0000000e-001 3.0000000e+000\n"},
+      {"times too coarse in single precision", "1 100000 1 2\n2 100000.01 2 4\n3 100000.02 3 6\n",
+       "0",
+       "\n Warning:  the times reach 100000 s, where single precision keeps steps of 0.0078125 s, "
+       "more than a quarter of the mean sample interval of 0.01171875 s, so the times in the "
+       "channel files are coarse. Times counted from the start of the recording keep their "
+       "precision. \n",
+       "1.0000000e+005 1.0000000e+000\n1.0000001e+005 2.0000000e+000\n1.0000002e+005 "
+       "3.0000000e+000\n"},
+      {"more columns than asked", "1 0 1 2 9 9\n2 0.5 2 4 9\n", "0",
+       "\n Note:  every data line holds more than the 3 numbers asked for after its index (the "
+       "fewest holds 4); the ones after the first 3 were not converted. \n",
+       clean_out_1},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.what);
+    temp_dir dir;
+    write_file(dir.file("in.txt"), t.content);
+    const run_result r = run_chansep(dir, std::string("in.txt out 2 2 2 ") + t.headers + "\n");
+    EXPECT_EQ(r.status, 0);
+    if (t.warning.empty()) {
+      EXPECT_EQ(r.console.find("Warning"), std::string::npos) << r.console;
+      EXPECT_EQ(r.console.find("Note"), std::string::npos) << r.console;
+    } else {
+      EXPECT_NE(r.console.find(" lines read.\n" + t.warning), std::string::npos) << r.console;
+    }
+    EXPECT_EQ(read_output(dir.file("out.1")), t.out_1);
+    EXPECT_EQ(read_output(dir.file("out.par")).find("Warning"), std::string::npos);
+  }
+}
+
+}  // namespace
