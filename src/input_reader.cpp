@@ -178,31 +178,32 @@ std::int32_t read_header_lines(std::int32_t count, void (*echo)(std::int32_t, st
 
 namespace {
 
-// Reads the fields of one data line, from the index field's end `c` to the
-// line's end `last`, into column p of rows 0 to columns - 1. Returns how
-// many fields the line supplied. Numbers may be parsed against `read_end`,
-// the end of what was read, rather than the end of the line: none can run
-// past the line feed that ends a line. `in_room`: the line ends in a line
-// feed with data_number_room bytes read after its end.
-std::size_t read_fields(const char* c, const data_line& line, const char* read_end, bool in_room,
+// Reads the fields of data line `line`, from the index field's end `c`,
+// into its column of rows 0 to columns - 1. Returns how many fields the
+// line supplied, and where the last number read ends in `number_end`.
+// Numbers may be parsed against `read_end`, the end of what was read,
+// rather than the end of the line: none can run past the line feed that
+// ends a line. `in_room`: the line ends in a line feed with
+// data_number_room bytes read after its end.
+template <bool in_room>
+std::size_t read_fields(const char* c, const data_line& line, const char* read_end,
                         std::size_t columns, const char*& number_end) {
   const std::int32_t p = line.index;
   std::size_t i = 0;
-  if (in_room) {
-    // The line ends in a line feed with room after it for every field's
-    // parse and for the separator check, so both skip their bounds checks.
-    for (; i < columns; ++i) {
-      c = next_field_in_room(c, line);
-      if (c == line.last) break;
-      c = parse_data_number_in_room(c, read_end, sample_table[i][p]);
-    }
-    number_end = c;
-    return i;
-  }
   for (; i < columns; ++i) {
-    c = next_field(c, line);
+    // With room after the line for every field's parse and for the
+    // separator check, both skip their bounds checks.
+    if constexpr (in_room) {
+      c = next_field_in_room(c, line);
+    } else {
+      c = next_field(c, line);
+    }
     if (c == line.last) break;
-    c = parse_data_number(c, read_end, sample_table[i][p]);
+    if constexpr (in_room) {
+      c = parse_data_number_in_room(c, read_end, sample_table[i][p]);
+    } else {
+      c = parse_data_number(c, read_end, sample_table[i][p]);
+    }
   }
   number_end = c;
   return i;
@@ -272,7 +273,8 @@ data_read_result read_data_lines(int total_columns) {
     c = in_room ? skip_field_in_room(c, last) : skip_field(c, last);  // the index
     const data_line data{line.data(), last, p};
     const char* number_end = nullptr;
-    std::size_t i = read_fields(c, data, read_end, in_room, columns, number_end);
+    std::size_t i = in_room ? read_fields<true>(c, data, read_end, columns, number_end)
+                            : read_fields<false>(c, data, read_end, columns, number_end);
     if (i < columns) {
       // Fields the line lacks keep the previous line's values, 0 on the
       // first. Only short lines are counted, so full ones cost nothing more.

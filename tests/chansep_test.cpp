@@ -296,43 +296,6 @@ TEST(dialogue, prefixes_with_folders) {
   }
 }
 
-// When no data line holds every column asked for, for instance in a
-// comma-separated file, the run says so and goes on as before.
-TEST(dialogue, a_warning_when_no_line_holds_the_columns_asked_for) {
-  struct column_case {
-    const char* what;
-    const char* content;
-    const char* columns;
-    const char* warning;  // nullptr: none
-  };
-  const column_case cases[] = {
-      {"comma-separated", "1,0.000000,-1.46e-03,2.5e-01\n2,0.001000,-1.40e-03,2.4e-01\n", "2",
-       "\n n=2 lines read.\n\n Warning:  no data line holds the 3 numbers asked for after its "
-       "index (the time and 2 channels); the fullest holds 0, so the last 3 of them hold repeated "
-       "or zero values. Fields must be separated by blanks or tabs. \n"},
-      {"one channel fewer than asked", "1 0 1 2\n2 1 3\n", "3",
-       "\n Warning:  no data line holds the 4 numbers asked for after its index (the time and 3 "
-       "channels); the fullest holds 3, so the last 1 of them hold repeated or zero values. The "
-       "file may hold fewer channels than answered, or no index column. \n"},
-      {"short lines beside a full one", "1 0 1 2\n2 1\n3 2 5\n", "2", nullptr},
-      {"every line full", "1 0 1 2\n2 1 3 4\n", "2", nullptr},
-  };
-  for (const auto& t : cases) {
-    SCOPED_TRACE(t.what);
-    temp_dir dir;
-    write_file(dir.file("in.txt"), t.content);
-    const run_result r = run_chansep(dir, std::string("in.txt out ") + t.columns + " 2 2 0\n");
-    EXPECT_EQ(r.status, 0);
-    if (t.warning != nullptr) {
-      EXPECT_NE(r.console.find(t.warning), std::string::npos) << r.console;
-    } else {
-      EXPECT_EQ(r.console.find("Warning"), std::string::npos) << r.console;
-    }
-    EXPECT_EQ(read_output(dir.file("out.par")).find("Warning"), std::string::npos);
-    EXPECT_TRUE(ends_with(r.console, final_message));
-  }
-}
-
 TEST(dialogue, more_data_lines_than_the_limit) {
   temp_dir dir;
   std::string content;

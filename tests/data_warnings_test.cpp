@@ -14,48 +14,62 @@ const std::string clean_out_1 = "0.0000000e+000 1.0000000e+000\n5.0000000e-001 2
 struct warning_case {
   const char* what;
   std::string content;
-  const char* headers;  // the answer to the header question
+  const char* answers;  // the column count, the scale, mean and header questions
   std::string warning;  // the whole warning, or "" for none
   std::string out_1;    // channel file 1, as without the warning
 };
 
 TEST(data_warnings, table_of_data_that_may_not_be_what_was_meant) {
   const warning_case cases[] = {
-      {"a clean file", "1 0 1 2\n2 0.5 2 4\n", "0", "", clean_out_1},
-      {"UTF-16 text", std::string("\xFF\xFE 0 1 2\n2 0.5 2 4\n"), "0",
+      {"a clean file", "1 0 1 2\n2 0.5 2 4\n", "2 2 2 0", "", clean_out_1},
+      {"UTF-16 text", std::string("\xFF\xFE 0 1 2\n2 0.5 2 4\n"), "2 2 2 0",
        "\n Warning:  in.txt begins like text saved as UTF-16, which chansep does not read: its "
        "numbers read as 0. Save it as ASCII (ANSI) or UTF-8 text and convert it again. \n",
        clean_out_1},
-      {"decimal commas", "1 0 1,5 2\n2 0,5 2 4\n", "0",
+      {"decimal commas", "1 0 1,5 2\n2 0,5 2 4\n", "2 2 2 0",
        "\n Warning:  2 fields hold text after their number, the first \"1,5\" on line 1; only the "
        "number before the text was converted. Numbers must use a point as the decimal mark and "
        "hold nothing else (no units, no clock times). \n",
        "0.0000000e+000 1.0000000e+000\n0.0000000e+000 2.0000000e+000\n"},
       {"text after the last converted number, header and blank lines counted",
-       "h\n1 0 1 2\n\n2 0.5 2 4V\n", "1",
+       "h\n1 0 1 2\n\n2 0.5 2 4V\n", "2 2 2 1",
        "\n Warning:  1 field holds text after its number, the first \"4V\" on line 4;",
        clean_out_1},
-      {"column names read as data: the header count", "n t a b\n1 0 1 2\n2 0.5 2 4\n", "0",
+      {"column names read as data: the header count", "n t a b\n1 0 1 2\n2 0.5 2 4\n", "2 2 2 0",
        "\n Warning:  3 fields hold no number and were read as 0, the first \"t\" on line 1. It is "
        "on the first data line: is the number of header lines right? \n",
        "0.0000000e+000 0.0000000e+000\n0.0000000e+000 1.0000000e+000\n5.0000000e-001 "
        "2.0000000e+000\n"},
-      {"no number later on", "1 0 1 2\n2 0.5 nan 4\n", "0",
+      {"no number later on", "1 0 1 2\n2 0.5 nan 4\n", "2 2 2 0",
        "\n Warning:  1 field holds no number and was read as 0, the first \"nan\" on line 2. \n",
        "0.0000000e+000 1.0000000e+000\n5.0000000e-001 0.0000000e+000\n"},
-      {"a time that does not increase", "1 0 1 2\n2 0.5 2 4\n3 0.5 3 6\n", "0",
+      {"a time that does not increase", "1 0 1 2\n2 0.5 2 4\n3 0.5 3 6\n", "2 2 2 0",
        "\n Warning:  the time does not increase on line 3: 0.5 after 0.5. The second column may "
        "not be the time; a file without an index column starts with the time. \n",
        clean_out_1 + "5.0000000e-001 3.0000000e+000\n"},
       {"times too coarse in single precision", "1 100000 1 2\n2 100000.01 2 4\n3 100000.02 3 6\n",
-       "0",
+       "2 2 2 0",
        "\n Warning:  the times reach 100000 s, where single precision keeps steps of 0.0078125 s, "
        "more than a quarter of the mean sample interval of 0.01171875 s, so the times in the "
        "channel files are coarse. Times counted from the start of the recording keep their "
        "precision. \n",
        "1.0000000e+005 1.0000000e+000\n1.0000001e+005 2.0000000e+000\n1.0000002e+005 "
        "3.0000000e+000\n"},
-      {"more columns than asked", "1 0 1 2 9 9\n2 0.5 2 4 9\n", "0",
+      {"comma-separated: too few columns", "1,0.000000,-1.46e-03,2.5e-01\n2,0.001000,-1.40e-03\n",
+       "2 2 2 0",
+       "\n Warning:  no data line holds the 3 numbers asked for after its index (the time and 2 "
+       "channels); the fullest holds 0, so the last 3 of them hold repeated or zero values. "
+       "Fields must be separated by blanks or tabs. \n",
+       "0.0000000e+000 0.0000000e+000\n0.0000000e+000 0.0000000e+000\n"},
+      {"one channel fewer than asked", "1 0 1 2\n2 1 3 4\n", "3 2 2 0",
+       "\n Warning:  no data line holds the 4 numbers asked for after its index (the time and 3 "
+       "channels); the fullest holds 3, so the last 1 of them hold repeated or zero values. The "
+       "file may hold fewer channels than answered, or no index column. \n",
+       "0.0000000e+000 1.0000000e+000\n1.0000000e+000 3.0000000e+000\n"},
+      {"short lines beside a full one: no warning", "1 0 1 2\n2 1\n3 2 5\n", "2 2 2 0", "",
+       "0.0000000e+000 1.0000000e+000\n1.0000000e+000 1.0000000e+000\n2.0000000e+000 "
+       "5.0000000e+000\n"},
+      {"more columns than asked", "1 0 1 2 9 9\n2 0.5 2 4 9\n", "2 2 2 0",
        "\n Note:  every data line holds more than the 3 numbers asked for after its index (the "
        "fewest holds 4); the ones after the first 3 were not converted. \n",
        clean_out_1},
@@ -64,7 +78,7 @@ TEST(data_warnings, table_of_data_that_may_not_be_what_was_meant) {
     SCOPED_TRACE(t.what);
     temp_dir dir;
     write_file(dir.file("in.txt"), t.content);
-    const run_result r = run_chansep(dir, std::string("in.txt out 2 2 2 ") + t.headers + "\n");
+    const run_result r = run_chansep(dir, std::string("in.txt out ") + t.answers + "\n");
     EXPECT_EQ(r.status, 0);
     if (t.warning.empty()) {
       EXPECT_EQ(r.console.find("Warning"), std::string::npos) << r.console;

@@ -229,6 +229,26 @@ bool next_stop(const terminal_job& job) {
   return poll(&p, 1, 20000) > 0 && read(job.stops, &byte, 1) == 1;
 }
 
+// Ends the job's key wait with one key: the job ends with status 0 and the
+// terminal has the settings it had `before`.
+void end_with_one_key(const terminal_job& job, const termios& before) {
+  write_all(job.master, "q");
+  std::string seen;
+  read_until(job.master, seen, "never printed", 10);  // until the program closes the terminal
+  int status = 0;
+  ASSERT_EQ(waitpid(job.leader, &status, 0), job.leader);
+  termios after{};
+  const bool known = tcgetattr(job.master, &after) == 0;
+  close(job.master);
+  close(job.control);
+  close(job.stops);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  if (known) {
+    EXPECT_TRUE(same_settings(after, before));
+  }
+}
+
 // A stop during the key wait (Ctrl+Z typed in another window, or a read or a
 // terminal change from the background): while stopped, the terminal has its
 // own settings back; continued, the wait is raw again, and one key ends it.
@@ -263,21 +283,7 @@ TEST(terminal, a_stop_during_the_key_wait_gives_the_terminal_back_until_continue
     ASSERT_EQ(write(job.control, "f", 1), 1);
     EXPECT_EQ(wait_until_raw(master).c_lflag & (ECHO | ICANON), 0u) << "not raw once continued";
   }
-  write_all(master, "q");
-  std::string seen;
-  read_until(master, seen, "never printed", 10);  // until the program closes the terminal
-  int status = 0;
-  ASSERT_EQ(waitpid(job.leader, &status, 0), job.leader);
-  termios after{};
-  const bool known = tcgetattr(master, &after) == 0;
-  close(master);
-  close(job.control);
-  close(job.stops);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  if (known) {
-    EXPECT_TRUE(same_settings(after, before));
-  }
+  end_with_one_key(job, before);
 }
 
 // A run in the background of a terminal (answers from a file, `&`) that
@@ -302,20 +308,7 @@ TEST(terminal, a_key_wait_in_the_background_stops_until_brought_to_the_foregroun
   ASSERT_EQ(write(job.control, "f", 1), 1);
   EXPECT_EQ(wait_until_raw(job.master).c_lflag & (ECHO | ICANON), 0u)
       << "not raw in the foreground";
-  write_all(job.master, "q");
-  read_until(job.master, seen, "never printed", 10);
-  int status = 0;
-  ASSERT_EQ(waitpid(job.leader, &status, 0), job.leader);
-  termios after{};
-  const bool known = tcgetattr(job.master, &after) == 0;
-  close(job.master);
-  close(job.control);
-  close(job.stops);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  if (known) {
-    EXPECT_TRUE(same_settings(after, before));
-  }
+  end_with_one_key(job, before);
 }
 
 // The Windows build's key wait, where it runs under Wine (CHANSEP_RUNNER):
