@@ -148,7 +148,8 @@ bool ask_prefix() {
   return run_settings.channel_replacing_input != 0 || create_parameter_file();
 }
 
-// Stage 5: the column count, recorded before it is checked.
+// Stage 5: the column count, recorded before it is checked. False when it
+// cannot be read or is out of range.
 bool ask_columns() {
   say("\n This file assumes that the first column is an index \n and that the second column is "
       "time(sec). \n");
