@@ -1,6 +1,7 @@
 // The answers, read from standard input only as far as each one needs.
 #include "answer_reader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -82,12 +83,7 @@ answer_outcome next_number(number_variant variant, parse_result& result, std::st
 bool read_token(std::string& token) {
   skip_whitespace();
   if (peek(0) == EOF) return false;
-  std::size_t length = 0;
-  while (length < max_answer_bytes) {
-    const int c = peek(length);
-    if (c == EOF || is_whitespace(c)) break;
-    ++length;
-  }
+  const std::size_t length = std::min(answer_length(), max_answer_bytes);
   token.assign(pending, pending_start, length);
   consume(length);
   return true;

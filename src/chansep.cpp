@@ -64,23 +64,23 @@ std::string_view question_of(std::string_view prompt) {
   return question.substr(0, question.find_last_not_of(' ') + 1);
 }
 
-// Reports an answer to `prompt` that cannot be read; false, so that the run
-// stops there.
-bool answer_not_read(std::string_view prompt, answer_outcome outcome, const std::string& typed) {
+// Whether the run goes on after the answer to `prompt`: it was read, or
+// the answers have ended (the setting keeps its value). Otherwise says why
+// it cannot be read and returns false, so that the run stops there.
+bool answer_taken(std::string_view prompt, answer_outcome outcome, const std::string& typed) {
+  if (outcome == answer_outcome::read || outcome == answer_outcome::ended) return true;
   say_error("the answer \"" + quotable_text(typed) + "\" to \"" + std::string(question_of(prompt)) +
             "\" is not a " +
             (outcome == answer_outcome::not_a_whole_number ? "whole number" : "number"));
   return false;
 }
 
-// Asks `prompt` and reads a whole number into `value`, which keeps its value
-// when the answers have ended. False when the answer cannot be read.
+// Asks `prompt` and reads a whole number into `value`; see answer_taken.
 bool ask_int(std::string_view prompt, std::int32_t& value) {
   say(prompt);
   std::string typed;
   const answer_outcome outcome = read_integer(value, typed);
-  return outcome == answer_outcome::read || outcome == answer_outcome::ended ||
-         answer_not_read(prompt, outcome, typed);
+  return answer_taken(prompt, outcome, typed);
 }
 
 // ask_int for a real number.
@@ -88,8 +88,7 @@ bool ask_real(std::string_view prompt, float& value) {
   say(prompt);
   std::string typed;
   const answer_outcome outcome = read_real(value, typed);
-  return outcome == answer_outcome::read || outcome == answer_outcome::ended ||
-         answer_not_read(prompt, outcome, typed);
+  return answer_taken(prompt, outcome, typed);
 }
 
 // The input file did not open: the dialogue's line, then why.

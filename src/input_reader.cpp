@@ -44,6 +44,12 @@ const char* skip_field(const char* p, const char* last) {
   return p;
 }
 
+// The start of the field after the one `p` is in (or after the whitespace
+// at `p`); `last` when the line has no more fields.
+const char* field_after(const char* p, const char* last) {
+  return skip_space(skip_field(p, last), last);
+}
+
 // skip_field for a line that ends in a line feed with 8 readable bytes
 // after it: a word at a time up to the first byte below '!', which the line
 // feed bounds.
@@ -66,8 +72,8 @@ const char* skip_field_in_room(const char* p, const char* last) {
 }
 
 // A data line being split: its bytes and its number among the data lines.
-// The notes below take its parts one by one, so that it never needs to be
-// in memory.
+// The out-of-line notes take its parts one by one, so that it never needs
+// to be in memory.
 struct data_line {
   const char* first;
   const char* last;
@@ -85,17 +91,16 @@ std::int64_t file_line_of(std::int32_t index) {
 // (0,914018 or 10:58:00), or the field holds no number at all (Time, nan).
 [[gnu::noinline]] void note_odd_field(const char* number_end, const char* first, const char* last,
                                       std::int32_t index) {
-  const data_line line{first, last, index};
   const char* start = number_end;
-  while (start != line.first && !is_space(start[-1])) --start;
-  const char* const end = skip_field(number_end, line.last);
+  while (start != first && !is_space(start[-1])) --start;
+  const char* const end = skip_field(number_end, last);
   const bool no_number = !parse_number(start, end, number_variant::data_field).found;
   field_note& note = no_number ? reader.notes.no_number : reader.notes.text_after_number;
   if (note.count++ == 0) {
-    note.first_line = file_line_of(line.index);
+    note.first_line = file_line_of(index);
     note.first_text.assign(
         start, std::min<std::size_t>(static_cast<std::size_t>(end - start), max_quoted_field));
-    note.on_first_data_line = line.index == 0;
+    note.on_first_data_line = index == 0;
   }
 }
 
@@ -105,7 +110,7 @@ std::int64_t file_line_of(std::int32_t index) {
 [[gnu::noinline]] const char* next_field_the_long_way(const char* p, const char* first,
                                                       const char* last, std::int32_t index) {
   if (p != last && !is_space(*p)) note_odd_field(p, first, last, index);
-  return skip_space(skip_field(p, last), last);
+  return field_after(p, last);
 }
 
 // The start of the field after the number that ends at `p`, or after the
@@ -216,8 +221,8 @@ std::size_t read_fields(const char* c, const data_line& line, const char* read_e
                                         std::size_t columns) {
   data_notes& notes = reader.notes;
   std::size_t fields = columns;
-  for (const char* c = skip_space(skip_field(number_end, line.last), line.last); c != line.last;
-       c = skip_space(skip_field(c, line.last), line.last)) {
+  for (const char* c = field_after(number_end, line.last); c != line.last;
+       c = field_after(c, line.last)) {
     ++fields;
   }
   notes.every_line_has_more_fields = fields > columns;
@@ -227,11 +232,10 @@ std::size_t read_fields(const char* c, const data_line& line, const char* read_e
 // Counts a data line with fewer fields than asked for. Out of line and in
 // the record, so that the reading loop keeps no register for it.
 [[gnu::noinline]] void note_short_line(std::size_t fields, const char* first, const char* last) {
-  const data_line line{first, last, 0};
   ++reader.short_lines;
   reader.fullest_short_line = std::max(reader.fullest_short_line, fields);
   reader.notes.every_line_has_more_fields = false;
-  const std::string_view text(line.first, static_cast<std::size_t>(line.last - line.first));
+  const std::string_view text(first, static_cast<std::size_t>(last - first));
   if (text.find_first_of(",;") != std::string_view::npos) reader.short_line_separators = true;
 }
 

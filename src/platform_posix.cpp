@@ -62,12 +62,16 @@ bool set_terminal(const termios& settings) {
   return true;
 }
 
-// Puts the terminal's settings back, from a signal handler. Only while this
-// process is in the terminal's foreground: in the background (after a stop
-// and `bg`) the terminal is another's, and the wait had already given it
-// back when it stopped.
+// True while this process is in the terminal's foreground. In the
+// background (after a stop and `bg`) the terminal is another's, and the
+// wait had given it back when it stopped.
+bool owns_terminal() {
+  return tcgetpgrp(waiting_terminal) == getpgrp();
+}
+
+// Puts the terminal's settings back, from a signal handler, when it is ours.
 void give_terminal_back() {
-  if (tcgetpgrp(waiting_terminal) == getpgrp()) set_terminal(waiting_terminal_saved);
+  if (owns_terminal()) set_terminal(waiting_terminal_saved);
 }
 
 // A signal that ends the process arrives during the key wait: the terminal
@@ -101,7 +105,7 @@ void restore_terminal_and_stop(int signal_number) {
   raise(signal_number);  // stopped here until continued
   sigprocmask(SIG_BLOCK, &only_this, nullptr);
   sigaction(signal_number, &ours, nullptr);
-  if (tcgetpgrp(waiting_terminal) == getpgrp()) set_terminal(waiting_terminal_raw);
+  if (owns_terminal()) set_terminal(waiting_terminal_raw);
   errno = saved_errno;
 }
 
