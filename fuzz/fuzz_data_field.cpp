@@ -1,5 +1,7 @@
 // Data fields: the fast parser must give the bytes of the exact one, and both
-// must agree with std::from_chars on the text they accepted.
+// must agree with std::from_chars on the text they accepted. The same field
+// with its points and commas swapped must read the same with a decimal
+// comma.
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -36,6 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (std::bit_cast<std::uint32_t>(fast) != std::bit_cast<std::uint32_t>(exact_float)) std::abort();
   if (stop != exact.ptr) std::abort();
   if (stop < first || stop > last) std::abort();
+  std::string swapped(first, last);
+  for (char& c : swapped) c = c == '.' ? ',' : c == ',' ? '.' : c;
+  float with_comma = 0;
+  const char* const comma_stop =
+      parse_data_number<','>(swapped.data(), swapped.data() + swapped.size(), with_comma);
+  if (std::bit_cast<std::uint32_t>(with_comma) != std::bit_cast<std::uint32_t>(fast)) std::abort();
+  if (comma_stop - swapped.data() != stop - first) std::abort();
   for (const char* p = first; p != stop; ++p) {
     if (is_space(*p)) std::abort();  // a number never runs into the next field
   }

@@ -2,7 +2,9 @@
 // temporary folder. The input is the bytes after the first NUL; the answers
 // are those before it, with "/" made "_" so that no file lands outside the
 // folder. Any crash, hang or undefined behaviour is a finding, and so is a
-// run that changes its input file or ends with an unknown status.
+// run that changes its input file or ends with an unknown status. The
+// input's length picks how its data lines are read: the default layout or
+// one of the options'.
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -68,7 +70,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   stdin = in;
   forget_pending_answers();  // a new answer stream, a console that starts anew
   forget_console_failure();
-  const int status = run_conversion();
+  run_options options;
+  data_layout& layout = options.layout;
+  switch (size % 8) {
+    case 1:
+      layout.index = false;
+      break;
+    case 2:
+      layout.delimiter = ',';
+      break;
+    case 3:
+      layout.delimiter = ';';
+      layout.decimal_comma = true;
+      break;
+    case 4:
+      layout.delimiter = '\t';
+      layout.index = false;
+      break;
+    case 5:
+      layout.decimal_comma = true;
+      break;
+    case 6:
+      layout.rate = 1000;
+      break;
+    case 7:
+      layout.rate = 3;
+      layout.index = false;
+      layout.delimiter = ',';
+      break;
+    default:
+      break;
+  }
+  const int status = run_conversion(options);
   stdin = saved;
   std::fclose(in);
   std::fflush(stdout);

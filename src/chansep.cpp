@@ -228,10 +228,13 @@ bool ask_and_skip_header_lines() {
   return true;
 }
 
-// Stage 9: the data lines. False when a read error cut the input short.
-bool read_data() {
+// Stage 9: the data lines, laid out as `layout` says. False when a read
+// error cut the input short.
+bool read_data(const data_layout& layout) {
   say("\n\n Reading input data......\n");
-  const data_read_result result = read_data_lines(run_settings.total_columns);
+  const std::string description = layout_description(layout);
+  if (!description.empty()) say(" Reading: " + description + " \n");
+  const data_read_result result = read_data_lines(run_settings.total_columns, layout);
   const bool read_failed = input_read_failed();
   close_input();
   run_settings.line_count = result.line_count;
@@ -241,7 +244,7 @@ bool read_data() {
     say("\n Warning:  the file holds more than " + render_integer(max_data_lines) +
         " data lines; the lines after them were not converted. \n");
   }
-  say(data_warnings_text(result, run_settings.total_columns));
+  say(data_warnings_text(result, layout));
   if (read_failed) {
     say_error(input_read_failure_text(input_lines_read()));
     return false;
@@ -280,7 +283,7 @@ bool write_and_list_channel_files() {
 }
 
 // Stages 1 to 13; returns the exit status as far as the files go.
-int run_stages() {
+int run_stages(const run_options& options) {
   run_settings = {};  // the answers start at their initial values
   // 1. Banner.
   say("\n\n\n chansep, ver 1.1,  September 22, 2004");
@@ -302,7 +305,7 @@ int run_stages() {
   // 8. The header lines.
   if (!ask_and_skip_header_lines()) return stop_run();
   // 9. The data lines.
-  bool complete = read_data();
+  bool complete = read_data(options.layout);
   // 10. Sample rate, the parameter file closed, channel means.
   complete = report_statistics() && complete;
   // 11. The channel files.
@@ -322,8 +325,8 @@ int run_stages() {
 
 }  // namespace
 
-int run_conversion() {
-  const int status = run_stages();
+int run_conversion(const run_options& options) {
+  const int status = run_stages(options);
   if (console_written()) return status;
   // The console is lost: its own failure can only go to standard error.
   say_on_standard_error(

@@ -2,10 +2,12 @@
 // console dialogue.
 #pragma once
 
+#include "options.h"
+
 // Performs the whole run, stages 1 to 13, reading the answers from standard
 // input and printing to standard output, which setup_console_output must
 // have prepared. Returns the process's exit status: 0 when the run completed
 // and every output file was written, 1 when the dialogue or its set-up
 // stopped it before any data was converted, 2 when an output or the input's
-// reading failed on the way.
-int run_conversion();
+// reading failed on the way. `options` come from the command line.
+int run_conversion(const run_options& options = {});

@@ -28,28 +28,95 @@ std::string fields_hold(std::int64_t count) {
 
 // "\"0,914018\" on line 5", for the first field of a note.
 std::string first_place(const field_note& note) {
-  std::string text(1, '"');
-  text += quotable_text(note.first_text);
-  text += "\" on line ";
-  text += render_integer(note.first_line);
-  return text;
+  std::string text;
+  if (note.first_text.empty()) {
+    text = "an empty field";
+  } else {
+    text = std::string(1, '"').append(quotable_text(note.first_text)).append(1, '"');
+  }
+  return text + " on line " + render_integer(note.first_line);
 }
 
 std::string warning(const std::string& text) {
   return "\n Warning:  " + text + " \n";
 }
 
+// "1 channel" or "12 channels".
+std::string channels(int count) {
+  return render_integer(count) + (count == 1 ? " channel" : " channels");
+}
+
+// What the numbers asked for of each line are: "the time and 3 channels",
+// or only the channels when the rate gives the times.
+std::string numbers_asked(const data_read_result& result, const data_layout& layout) {
+  std::string text = render_integer(result.fields_asked) + " numbers asked for";
+  if (layout.index) text += " after its index";
+  text += layout.rate > 0 ? " (" + channels(result.fields_asked) + ")"
+                          : " (the time and " + channels(result.fields_asked - 1) + ")";
+  return text;
+}
+
+// A delimiter's name, plural, and how the option names it.
+struct delimiter_name {
+  char byte;
+  const char* plural;
+  const char* option;
+};
+
+constexpr delimiter_name delimiter_names[] = {
+    {';', "semicolons", "\"--delimiter=;\""},
+    {',', "commas", "--delimiter=,"},
+    {'\t', "tabs", "--delimiter=tab"},
+};
+
+bool short_lines_hold(const short_line_bytes& bytes, char byte) {
+  return byte == ';' ? bytes.semicolon : byte == ',' ? bytes.comma : bytes.tab;
+}
+
+// Why lines may be short, with the option that would read them.
+std::string short_line_hint(const data_read_result& result, const data_layout& layout) {
+  const short_line_bytes& bytes = result.short_lines;
+  const bool own_delimiter_seen =
+      layout.delimiter != 0 && short_lines_hold(bytes, layout.delimiter);
+  if (!own_delimiter_seen) {
+    for (const delimiter_name& name : delimiter_names) {
+      if (name.byte == layout.delimiter || !short_lines_hold(bytes, name.byte)) continue;
+      if (layout.delimiter == 0 && name.byte == '\t') continue;  // tabs already separate
+      std::string hint = "Its fields look separated by " + std::string(name.plural) +
+                         ": convert it with " + name.option;
+      if (name.byte == ';' && bytes.comma && !layout.decimal_comma) hint += " --decimal-comma";
+      return hint + " to read them.";
+    }
+  }
+  if (layout.index && bytes.first_field_fractional) {
+    return "The first field looks like a time: a file without an index column needs "
+           "--no-index.";
+  }
+  if (!layout.index) return "The file may hold fewer channels than answered.";
+  return "The file may hold fewer channels than answered, or no index column (then convert it "
+         "with --no-index).";
+}
+
 // No line holds all the numbers asked for.
-std::string too_few_columns(const data_read_result& result, int asked) {
-  const std::string hint =
-      result.short_lines_hold_separators
-          ? "Fields must be separated by blanks or tabs."
-          : "The file may hold fewer channels than answered, or no index column.";
-  return warning("no data line holds the " + render_integer(asked) +
-                 " numbers asked for after its index (the time and " + render_integer(asked - 1) +
-                 " channels); the fullest holds " + render_integer(result.fullest_line_fields) +
-                 ", so the last " + render_integer(asked - result.fullest_line_fields) +
-                 " of them hold repeated or zero values. " + hint);
+std::string too_few_columns(const data_read_result& result, const data_layout& layout) {
+  const int missing = result.fields_asked - result.fullest_line_fields;
+  return warning("no data line holds the " + numbers_asked(result, layout) +
+                 "; the fullest holds " + render_integer(result.fullest_line_fields) +
+                 ", so the last " + render_integer(missing) +
+                 " of them hold repeated or zero values. " + short_line_hint(result, layout));
+}
+
+// What a time that does not increase may mean in this layout.
+std::string time_hint(const data_layout& layout) {
+  if (layout.rate > 0) {
+    return "The times come from --rate and are too close for single precision.";
+  }
+  if (layout.index) {
+    return "The second column may not be the time; a file without an index column starts with "
+           "the time (convert it with --no-index).";
+  }
+  return "The first column may not be the time: a file with an index column needs no "
+         "--no-index, and one without times needs --rate=HZ.";
 }
 
 // The spacing of single-precision numbers at `magnitude`.
@@ -79,12 +146,12 @@ std::string coarse_times(std::int32_t line_count) {
 
 }  // namespace
 
-std::string data_warnings_text(const data_read_result& result, int total_columns) {
+std::string data_warnings_text(const data_read_result& result, const data_layout& layout) {
   std::string text;
   const std::int32_t n = result.line_count;
   const data_notes& notes = result.notes;
-  if (n > 0 && result.fullest_line_fields < total_columns) {
-    text += too_few_columns(result, total_columns);
+  if (n > 0 && result.fullest_line_fields < result.fields_asked) {
+    text += too_few_columns(result, layout);
   }
   if (input_begins_as_utf16()) {
     text += warning(std::string(input_file_name()) +
@@ -95,8 +162,13 @@ std::string data_warnings_text(const data_read_result& result, int total_columns
     const std::int64_t count = notes.text_after_number.count;
     text += warning(fields_hold(count) + (count == 1 ? " text after its" : " text after their") +
                     " number, the first " + first_place(notes.text_after_number) +
-                    "; only the number before the text was converted. Numbers must use a point "
-                    "as the decimal mark and hold nothing else (no units, no clock times).");
+                    "; only the number before the text was converted. " +
+                    (layout.decimal_comma
+                         ? "Numbers must use a comma as the decimal mark and hold nothing else "
+                           "(no units, no clock times)."
+                         : "Numbers must use a point as the decimal mark (for decimal commas, "
+                           "convert it with --decimal-comma) and hold nothing else (no units, no "
+                           "clock times)."));
   }
   if (notes.no_number.count > 0) {
     const std::int64_t count = notes.no_number.count;
@@ -109,19 +181,19 @@ std::string data_warnings_text(const data_read_result& result, int total_columns
                      : "."));
   }
   const time_note& time = notes.time_not_increasing;
-  if (time.found) {
+  // Lines that supplied no time at all are named by the column warning.
+  const bool times_read = layout.rate > 0 || result.fullest_line_fields > 0;
+  if (time.found && times_read) {
     text += warning("the time does not increase on line " + render_integer(time.line) + ": " +
-                    shown(time.time) + " after " + shown(time.before) +
-                    ". The second column may not be the time; a file without an index column "
-                    "starts with the time.");
+                    shown(time.time) + " after " + shown(time.before) + ". " + time_hint(layout));
   } else {
     text += coarse_times(n);
   }
   if (n > 0 && notes.every_line_has_more_fields) {
-    text += "\n Note:  every data line holds more than the " + render_integer(total_columns) +
-            " numbers asked for after its index (the fewest holds " +
-            render_integer(static_cast<std::int64_t>(notes.fewest_fields)) +
-            "); the ones after the first " + render_integer(total_columns) +
+    text += "\n Note:  every data line holds more than the " + render_integer(result.fields_asked) +
+            " numbers asked for" + (layout.index ? " after its index" : "") +
+            " (the fewest holds " + render_integer(static_cast<std::int64_t>(notes.fewest_fields)) +
+            "); the ones after the first " + render_integer(result.fields_asked) +
             " were not converted. \n";
   }
   return text;

@@ -8,7 +8,6 @@
 #include "input_reader.h"
 
 // The warnings for the data lines read into `result` from the input file,
-// with `total_columns` numbers asked for after each line's index; empty
-// when there is nothing to say. Reads the input file's record and the time
-// row of the sample table.
-std::string data_warnings_text(const data_read_result& result, int total_columns);
+// laid out as `layout` says; empty when there is nothing to say. Reads the
+// input file's record and the time row of the sample table.
+std::string data_warnings_text(const data_read_result& result, const data_layout& layout);

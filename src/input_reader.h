@@ -1,6 +1,7 @@
 // The input file's lines: header lines, then data lines of an index, a time
-// and one value per channel, read into the sample table. The file itself,
-// its buffer and its failures are input_file.h's.
+// and one value per channel (or another layout the options name), read into
+// the sample table. The file itself, its buffer and its failures are
+// input_file.h's.
 #pragma once
 
 #include <cstddef>
@@ -46,7 +47,7 @@ struct time_note {
 // What the data lines showed that may not be what was meant.
 struct data_notes {
   field_note text_after_number;  // a number followed by other bytes: 0,914018 or 10:58:00
-  field_note no_number;          // no number at all, read as 0: Time, nan
+  field_note no_number;          // no number at all, read as 0: Time, nan, or an empty field
   time_note time_not_increasing;
   // Every data line holds more fields after its index than asked for, the
   // fewest this many.
@@ -54,19 +55,43 @@ struct data_notes {
   std::size_t fewest_fields = SIZE_MAX;
 };
 
+// How the data lines are laid out. The default is an index, the time and
+// the channels, separated by runs of whitespace, with decimal points.
+struct data_layout {
+  bool index = true;           // the first field is an index, which is not converted
+  double rate = 0;             // above 0: the lines hold no time; line i's time is i / rate
+  char delimiter = 0;          // ',', ';' or '\t': one byte between two fields; 0: whitespace
+  bool decimal_comma = false;  // numbers write their decimal mark as a comma
+
+  // The numbers a data line holds after its index: the time, unless the
+  // rate gives it, and the channels.
+  int fields_asked(int total_columns) const { return total_columns - (rate > 0 ? 1 : 0); }
+};
+
+// Bytes other than the layout's own that the short lines (those with fewer
+// fields than asked for) hold: hints at a delimiter that was not named.
+struct short_line_bytes {
+  bool comma = false;
+  bool semicolon = false;
+  bool tab = false;
+  bool first_field_fractional = false;  // a line's first field is a number with a fraction
+};
+
 // Result of reading the data lines.
 struct data_read_result {
   std::int32_t line_count = 0;   // data lines stored, at most max_data_lines
   bool more_than_limit = false;  // a further data line was left unread
-  int fullest_line_fields = 0;   // the most numeric fields (after the index) a line supplied
-  bool short_lines_hold_separators = false;  // a line with too few fields holds , or ;
+  int fields_asked = 0;          // numbers asked for after each line's index
+  int fullest_line_fields = 0;   // the most numbers (after the index) a line supplied
+  short_line_bytes short_lines;
   data_notes notes;
 };
 
-// Reads data lines into rows 0 to total_columns - 1 of the sample table.
-// Blank lines are skipped; fields a line lacks keep the previous line's
-// values (0 before any line supplied them); extra fields are ignored.
-data_read_result read_data_lines(int total_columns);
+// Reads data lines laid out as `layout` says into rows 0 to total_columns -
+// 1 of the sample table. Blank lines are skipped; fields a line lacks keep
+// the previous line's values (0 before any line supplied them); extra
+// fields are ignored; an empty field between two delimiters reads as 0.
+data_read_result read_data_lines(int total_columns, const data_layout& layout = {});
 
 // Header and data lines read from the input since its header lines, blank
 // ones included: the number of the line a failure stopped at, less one.

@@ -6,6 +6,7 @@
 int main(int argc, char** argv) {
   setup_console_output();
   int status = 0;
-  if (answer_arguments(argc, argv, status)) return status;
-  return run_conversion();
+  run_options options;
+  if (answer_arguments(argc, argv, options, status)) return status;
+  return run_conversion(options);
 }

@@ -25,11 +25,12 @@ constexpr int kept_digits = 780;
 constexpr long long exponent_limit = 1000000000;
 
 // The double nearest the decimal number whose digits (with at most one
-// point) are [first, last), times 10^written_exponent; plus infinity or 0
+// point, `mark`) are [first, last), times 10^written_exponent; plus infinity or 0
 // beyond the double range. Sign-less. The digits are copied, the point
 // dropped and the rest past kept_digits folded into one, into a bounded
 // buffer that std::from_chars then converts.
-double exact_decimal_value(const char* first, const char* last, long long written_exponent) {
+double exact_decimal_value(const char* first, const char* last, long long written_exponent,
+                           char mark) {
   char text[kept_digits + 1 + 24];
   int count = 0;         // significant digits in `text`
   bool dropped = false;  // a non-zero digit past kept_digits
@@ -37,7 +38,7 @@ double exact_decimal_value(const char* first, const char* last, long long writte
   long long leading_zeros = 0;
   bool point = false;
   for (const char* p = first; p != last; ++p) {
-    if (*p == '.') {
+    if (*p == mark) {
       point = true;
       continue;
     }
@@ -89,7 +90,8 @@ parse_result parse_integer(const char* p, const char* last, bool negative) {
 
 }  // namespace
 
-parse_result parse_number(const char* first, const char* last, number_variant variant) {
+parse_result parse_number(const char* first, const char* last, number_variant variant,
+                          char decimal_mark) {
   const char* p = first;
   while (p != last && is_space(*p)) ++p;
   bool negative = false;
@@ -105,7 +107,7 @@ parse_result parse_number(const char* first, const char* last, number_variant va
   for (; p != last; ++p) {
     if (is_digit(*p)) {
       ++digit_count;
-    } else if (*p == '.' && !point) {
+    } else if (*p == decimal_mark && !point) {
       point = true;
     } else {
       break;
@@ -135,7 +137,7 @@ parse_result parse_number(const char* first, const char* last, number_variant va
       p = q;  // an answer takes the letter and its sign even without digits
     }
   }
-  const double magnitude = exact_decimal_value(mantissa, mantissa_end, exponent);
+  const double magnitude = exact_decimal_value(mantissa, mantissa_end, exponent, decimal_mark);
   return {negative ? -magnitude : magnitude, p, true};
 }
 
@@ -171,17 +173,17 @@ const char* take_fraction_digits(const char* p, const char* last, std::uint64_t&
 
 // The exact conversion, kept out of line so that the fast tiers stay small.
 [[gnu::noinline]] const char* parse_data_number_exactly(const char* first, const char* last,
-                                                        float& value) {
-  const parse_result r = parse_number(first, last, number_variant::data_field);
+                                                        float& value, char mark) {
+  const parse_result r = parse_number(first, last, number_variant::data_field, mark);
   value = static_cast<float>(r.value);
   return r.ptr;
 }
 
 // The shapes [-]d.ddd with up to 8 fraction digits and an optional e+dd or
-// e-dd, on a short path: the fraction bytes are read as one word and its
-// digits up to the first non-digit valued as 8 digits. Sets `value` and
-// `stop` and returns true, or returns false for every other shape. Needs
-// data_number_room readable bytes from `first`.
+// e-dd (with `mark` for the point), on a short path: the fraction bytes are read as one word and
+// its digits up to the first non-digit valued as 8 digits. Sets `value` and `stop` and returns
+// true, or returns false for every other shape. Needs data_number_room readable bytes from `first`.
+template <char mark>
 bool parse_short_fraction(const char* first, float& value, const char*& stop) {
   if constexpr (std::endian::native != std::endian::little) return false;
   const bool negative = *first == '-';
@@ -190,7 +192,7 @@ bool parse_short_fraction(const char* first, float& value, const char*& stop) {
   const std::uint64_t non_digits = parse_detail::non_digit_bytes(word);
   const std::uint64_t kept = ((non_digits & (0 - non_digits)) >> 7) - 1;
   const char* const end = p + 2 + digit_run(word);
-  if (!is_digit(p[0]) || p[1] != '.' || is_digit(*end)) return false;
+  if (!is_digit(p[0]) || p[1] != mark || is_digit(*end)) return false;
   const std::uint64_t mantissa = static_cast<std::uint64_t>(p[0] - '0') * 100000000 +
                                  parse_detail::eight_digit_value((word ^ repeat_byte('0')) & kept);
   int scale = -8;
@@ -209,9 +211,12 @@ bool parse_short_fraction(const char* first, float& value, const char*& stop) {
 
 }  // namespace
 
+template <char mark>
 const char* parse_data_number_general(const char* first, const char* last, float& value) {
   const char* stop = nullptr;
-  if (last - first >= data_number_room && parse_short_fraction(first, value, stop)) return stop;
+  if (last - first >= data_number_room && parse_short_fraction<mark>(first, value, stop)) {
+    return stop;
+  }
   // Signs are as good as random in recorded data: they are taken without
   // branches, which would be guessed wrong every other field.
   const char* p = first;
@@ -222,7 +227,7 @@ const char* parse_data_number_general(const char* first, const char* last, float
   int digit_count = 0;
   p = take_digits(p, last, mantissa, digit_count);
   int fraction_digits = 0;
-  if (p != last && *p == '.') {
+  if (p != last && *p == mark) {
     const char* const fraction = p + 1;
     p = take_fraction_digits(fraction, last, mantissa, digit_count);
     fraction_digits = static_cast<int>(p - fraction);
@@ -256,12 +261,17 @@ const char* parse_data_number_general(const char* first, const char* last, float
     }
   }
   const int scale = exponent - fraction_digits;
-  if (exact_path || scale < -22 || scale > 22) return parse_data_number_exactly(first, last, value);
+  if (exact_path || scale < -22 || scale > 22) {
+    return parse_data_number_exactly(first, last, value, mark);
+  }
   double v = nearest_double(mantissa, scale);
   const std::uint64_t sign_bit = static_cast<std::uint64_t>(negative) << 63;
   value = static_cast<float>(std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) | sign_bit));
   return p;
 }
+
+template const char* parse_data_number_general<'.'>(const char*, const char*, float&);
+template const char* parse_data_number_general<','>(const char*, const char*, float&);
 
 float parse_data_field(const char* first, const char* last) {
   float value = 0;

@@ -36,11 +36,13 @@ struct parse_result {
 
 // Reads one number of `variant` from the start of [first, last): the one
 // definition of the syntax, which every fast tier below must agree with.
-// Leading whitespace is skipped. When no number is found, `ptr` is still past
+// Reals take `decimal_mark` as their point ('.' or ','). Leading whitespace
+// is skipped. When no number is found, `ptr` is still past
 // the whitespace and the sign (and, for reals, the point) that were taken.
 // Reals are the decimal value rounded to double; beyond the double range they
 // are plus or minus infinity, below it a signed zero. Never allocates.
-parse_result parse_number(const char* first, const char* last, number_variant variant);
+parse_result parse_number(const char* first, const char* last, number_variant variant,
+                          char decimal_mark = '.');
 
 // The value of one whitespace-free data field, rounded to single precision:
 // the leading number of the field, or 0 when it has none.
@@ -49,7 +51,9 @@ float parse_data_field(const char* first, const char* last);
 // The same for the field that starts at `first` (not whitespace) within
 // [first, last), which may run past the field's end: sets `value` and
 // returns where the number stopped, at or before the field's end. Agrees
-// with parse_number's data_field variant rounded to float.
+// with parse_number's data_field variant rounded to float, with `mark` ('.'
+// or ',') as the decimal mark.
+template <char mark = '.'>
 inline const char* parse_data_number(const char* first, const char* last, float& value);
 
 // The bytes from a field's start that parse_data_number_in_room may read.
@@ -58,10 +62,13 @@ inline constexpr std::ptrdiff_t data_number_room = 24;
 // parse_data_number for a field with at least data_number_room bytes from
 // `first` to `last`: the reader's path for every field but those near the
 // end of what it has read.
+template <char mark = '.'>
 inline const char* parse_data_number_in_room(const char* first, const char* last, float& value);
 
 // parse_data_number for every shape of field: the short-fraction and
-// mantissa tiers, then the exact conversion of parse_number.
+// mantissa tiers, then the exact conversion of parse_number. Instantiated
+// for the marks '.' and ','.
+template <char mark = '.'>
 const char* parse_data_number_general(const char* first, const char* last, float& value);
 
 // The pieces of the data-field fast tiers, inline because the reader calls
@@ -169,7 +176,9 @@ inline constexpr double signs[] = {1.0, -1.0};
 
 }  // namespace parse_detail
 
+template <char mark>
 inline const char* parse_data_number_in_room(const char* first, const char* last, float& value) {
+  static_assert(mark == '.' || mark == ',');
   using namespace parse_detail;
   // The layouts recorders write, [-]d.dddddd with 6 or 7 fraction digits and
   // an optional e+dd or e-dd ("%.6f", "%e", "%.7e"), straight through, with
@@ -179,10 +188,11 @@ inline const char* parse_data_number_in_room(const char* first, const char* last
   if constexpr (std::endian::native == std::endian::little) {
     const bool negative = *first == '-';
     const char* const p = first + static_cast<int>(negative);
-    // "d.dddddd": the digits become 0..9 and the point 0.
-    const std::uint64_t head = load8(p) ^ 0x3030303030302E30u;
+    // "d.dddddd": the digits become 0..9 and the mark 0.
+    constexpr std::uint64_t pattern = 0x3030303030300030u | std::uint64_t{mark} << 8;
+    const std::uint64_t head = load8(p) ^ pattern;
     if (!any_byte_above_nine(head) && (head & 0xFF00u) == 0) {
-      // Valued as 8 digits, the point counts as a 0 after the first digit,
+      // Valued as 8 digits, the mark counts as a 0 after the first digit,
       // which thereby weighs 10^7 instead of 10^6.
       std::uint64_t digits = eight_digit_value(head) - (head & 0xFF) * 9000000;
       const char* end = p + 8;
@@ -210,10 +220,11 @@ inline const char* parse_data_number_in_room(const char* first, const char* last
       }
     }
   }
-  return parse_data_number_general(first, last, value);
+  return parse_data_number_general<mark>(first, last, value);
 }
 
+template <char mark>
 inline const char* parse_data_number(const char* first, const char* last, float& value) {
-  if (last - first >= data_number_room) return parse_data_number_in_room(first, last, value);
-  return parse_data_number_general(first, last, value);
+  if (last - first >= data_number_room) return parse_data_number_in_room<mark>(first, last, value);
+  return parse_data_number_general<mark>(first, last, value);
 }

@@ -1,11 +1,14 @@
-// The command line: the help text, the version, and the refusal of any other
-// argument, before any file is touched.
+// The command line: the help text, the version and the layout options, each
+// checked before any file is touched.
 #include "options.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
 #include "console.h"
+#include "number_parse.h"
+#include "number_render.h"
 
 namespace {
 
@@ -15,8 +18,8 @@ constexpr std::string_view help_text =
     "per channel, optionally scaled to G and with each channel's mean removed,\n"
     "and writes a parameter file that records the run.\n"
     "\n"
-    "It takes no arguments: it asks its questions on the console and reads the\n"
-    "answers from standard input, typed or piped, in this order:\n"
+    "It asks its questions on the console and reads the answers from standard\n"
+    "input, typed or piped, in this order:\n"
     "  1. the input file's name\n"
     "  2. the output prefix: the files are PREFIX.1 to PREFIX.16 and PREFIX.par\n"
     "     (folders allowed, up to 255 characters)\n"
@@ -38,6 +41,19 @@ constexpr std::string_view help_text =
     "header lines:\n"
     "  printf 'shaker.txt shaker 3 1 1 1 10 10 100 1 2\\n' | chansep\n"
     "\n"
+    "Options for files laid out otherwise (they combine; the dialogue and the\n"
+    "outputs stay the same):\n"
+    "  --no-index        the lines have no index: the time comes first\n"
+    "                    (0.0001 0.914 -0.2)\n"
+    "  --rate=HZ         the lines hold no time: line i (from 0) is at i/HZ\n"
+    "                    seconds (--rate=10000 for 10 kHz)\n"
+    "  --delimiter=C     one C between two fields, as in CSV: C is , ; or tab;\n"
+    "                    an empty field reads as 0 (--delimiter=, for 1,0.5,0.7)\n"
+    "  --decimal-comma   numbers write a decimal comma (0,914018); not with\n"
+    "                    --delimiter=,\n"
+    "Example, a semicolon file with decimal commas, the time first:\n"
+    "  chansep --no-index \"--delimiter=;\" --decimal-comma\n"
+    "\n"
     "At the end it waits for a key on the terminal; without one (for instance\n"
     "under setsid) it does not wait.\n"
     "\n"
@@ -50,19 +66,142 @@ constexpr std::string_view help_text =
 
 }  // namespace
 
-bool answer_arguments(int argc, const char* const* argv, int& status) {
-  if (argc < 2) return false;
-  const std::string_view first = argv[1];
-  if (argc == 2 && first == "--help") {
-    say(help_text);
-    status = 0;
-  } else if (argc == 2 && first == "--version") {
-    say("chansep 1.1\n");
-    status = 0;
+namespace {
+
+// Refuses the command line: `problem` in one line on standard error, then
+// status 1.
+bool refuse(const std::string& problem, int& status) {
+  say_on_standard_error("chansep: " + problem + " (see chansep --help)\n");
+  status = 1;
+  return true;
+}
+
+// The rate of --rate=HZ: a positive finite number, written whole.
+bool read_rate(std::string_view text, double& rate) {
+  const char* const last = text.data() + text.size();
+  const parse_result r = parse_number(text.data(), last, number_variant::answer_real);
+  if (!r.found || r.ptr != last || text.empty() || is_space(text.front())) return false;
+  rate = r.value;
+  return rate > 0 && std::isfinite(rate);
+}
+
+// The byte of --delimiter=C.
+bool read_delimiter(std::string_view text, char& delimiter) {
+  if (text == "," || text == ";") {
+    delimiter = text.front();
+  } else if (text == "tab") {
+    delimiter = '\t';
   } else {
-    say_on_standard_error("chansep: unknown argument " + std::string(first) +
-                          "; chansep takes its answers on standard input (see chansep --help)\n");
-    status = 1;
+    return false;
   }
   return true;
+}
+
+// The options seen so far, to refuse one given twice.
+struct seen_options {
+  bool help = false;
+  bool version = false;
+  bool no_index = false;
+  bool rate = false;
+  bool delimiter = false;
+  bool decimal_comma = false;
+};
+
+// Takes one argument into `options`. False, with the problem in `problem`,
+// when it cannot be taken.
+bool take_argument(std::string_view argument, seen_options& seen, run_options& options,
+                   std::string& problem) {
+  const std::size_t equals = argument.find('=');
+  const std::string_view name = argument.substr(0, equals);
+  const bool has_value = equals != std::string_view::npos;
+  const std::string_view value = has_value ? argument.substr(equals + 1) : std::string_view{};
+  bool* flag = nullptr;
+  bool takes_value = false;
+  if (name == "--help") {
+    flag = &seen.help;
+  } else if (name == "--version") {
+    flag = &seen.version;
+  } else if (name == "--no-index") {
+    flag = &seen.no_index;
+  } else if (name == "--rate") {
+    flag = &seen.rate;
+    takes_value = true;
+  } else if (name == "--delimiter") {
+    flag = &seen.delimiter;
+    takes_value = true;
+  } else if (name == "--decimal-comma") {
+    flag = &seen.decimal_comma;
+  } else {
+    problem = argument.starts_with("--") ? "unknown option " + std::string(name)
+                                         : "unknown argument " + std::string(argument) +
+                                               "; chansep takes its answers on standard input";
+    return false;
+  }
+  if (*flag) {
+    problem = std::string(name).append(" is given twice");
+    return false;
+  }
+  *flag = true;
+  if (has_value != takes_value) {
+    problem = std::string(name).append(takes_value ? " needs a value, as in " : " takes no value");
+    if (takes_value) problem += name == "--rate" ? "--rate=1000" : "--delimiter=,";
+    return false;
+  }
+  data_layout& layout = options.layout;
+  if (name == "--no-index") layout.index = false;
+  if (name == "--decimal-comma") layout.decimal_comma = true;
+  if (name == "--rate" && !read_rate(value, layout.rate)) {
+    problem = "--rate=" + std::string(value) + ": the rate must be a positive number of hertz";
+    return false;
+  }
+  if (name == "--delimiter" && !read_delimiter(value, layout.delimiter)) {
+    problem = "--delimiter=" + std::string(value) + ": the delimiter must be , ; or tab";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool answer_arguments(int argc, const char* const* argv, run_options& options, int& status) {
+  options = {};
+  seen_options seen;
+  for (int k = 1; k < argc; ++k) {
+    std::string problem;
+    if (!take_argument(argv[k], seen, options, problem)) return refuse(problem, status);
+  }
+  if (options.layout.decimal_comma && options.layout.delimiter == ',') {
+    return refuse(
+        "--decimal-comma cannot be combined with --delimiter=,: a comma cannot both "
+        "separate fields and mark decimals",
+        status);
+  }
+  status = 0;
+  if (seen.help) {
+    say(help_text);
+    return true;
+  }
+  if (seen.version) {
+    say("chansep 1.1\n");
+    return true;
+  }
+  return false;
+}
+
+std::string layout_description(const data_layout& layout) {
+  std::string text;
+  const auto add = [&text](const std::string& part) {
+    if (!text.empty()) text += "; ";
+    text += part;
+  };
+  if (!layout.index) add("no index");
+  if (layout.rate > 0) {
+    const std::string rate = render(conversion::general_14_7, layout.rate);
+    add("no time field, line i at i/" + rate.substr(rate.find_first_not_of(' ')) + " s");
+  }
+  if (layout.delimiter == ',') add("fields separated by commas");
+  if (layout.delimiter == ';') add("fields separated by semicolons");
+  if (layout.delimiter == '\t') add("fields separated by tabs");
+  if (layout.decimal_comma) add("decimal commas");
+  return text;
 }

@@ -1,9 +1,23 @@
-// The command line. chansep takes its answers on standard input; the only
-// arguments it knows are --help and --version.
+// The command line: --help, --version, and the options that say how the
+// data lines are laid out. The answers themselves come on standard input.
 #pragma once
 
-// Answers the arguments after the program's name: prints the help or the
-// version (status 0), or refuses anything else in one line on standard error
-// (status 1). True when there were arguments, with the exit status in
-// `status`; false when there are none and the dialogue is to run.
-bool answer_arguments(int argc, const char* const* argv, int& status);
+#include <string>
+
+#include "input_reader.h"
+
+// What the command line asks of a run.
+struct run_options {
+  data_layout layout;  // how the data lines are laid out
+};
+
+// Reads the arguments after the program's name into `options`. Returns
+// false when the dialogue is to run. Otherwise returns true with the exit
+// status in `status`: 0 after printing the help or the version, 1 after
+// refusing an argument in one line on standard error (an unknown one, one
+// given twice, a value out of range or options that cannot be combined).
+bool answer_arguments(int argc, const char* const* argv, run_options& options, int& status);
+
+// How `layout` reads the data lines, for the console: "no index; fields
+// separated by commas; decimal commas". Empty for the default layout.
+std::string layout_description(const data_layout& layout);

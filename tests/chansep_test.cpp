@@ -231,7 +231,9 @@ TEST(dialogue, end_of_input_keeps_every_later_value) {
                            "filename \n");
 }
 
-TEST(command_line, two_options_and_nothing_else) {
+// --help, --version and the layout options; anything the command line cannot
+// mean is refused in one line before any file is touched.
+TEST(command_line, help_version_and_refused_arguments) {
   struct argument_case {
     std::vector<std::string> arguments;
     int status;
@@ -241,16 +243,59 @@ TEST(command_line, two_options_and_nothing_else) {
   const argument_case cases[] = {
       {{"--version"}, 0, "chansep 1.1\n", ""},
       {{"--help"}, 0, "chansep 1.1: splits one ASCII recording", ""},
+      {{"--no-index", "--help"}, 0, "chansep 1.1: splits one ASCII recording", ""},
       {{"shaker.txt"},
        1,
        "",
        "chansep: unknown argument shaker.txt; chansep takes its answers on standard input (see "
        "chansep --help)\n"},
-      {{"--help", "--version"},
+      {{"--no-index", "--index"}, 1, "", "chansep: unknown option --index (see chansep --help)\n"},
+      {{"--no-index", "--no-index"},
        1,
        "",
-       "chansep: unknown argument --help; chansep takes its answers on standard input (see "
-       "chansep --help)\n"},
+       "chansep: --no-index is given twice (see chansep --help)\n"},
+      {{"--rate=100", "--rate=200"},
+       1,
+       "",
+       "chansep: --rate is given twice (see chansep --help)\n"},
+      {{"--rate"},
+       1,
+       "",
+       "chansep: --rate needs a value, as in --rate=1000 (see chansep --help)\n"},
+      {{"--no-index=1"}, 1, "", "chansep: --no-index takes no value (see chansep --help)\n"},
+      {{"--rate=0"},
+       1,
+       "",
+       "chansep: --rate=0: the rate must be a positive number of hertz (see chansep --help)\n"},
+      {{"--rate=-50"},
+       1,
+       "",
+       "chansep: --rate=-50: the rate must be a positive number of hertz (see chansep --help)\n"},
+      {{"--rate=1e999"},
+       1,
+       "",
+       "chansep: --rate=1e999: the rate must be a positive number of hertz (see chansep --help)\n"},
+      {{"--rate=10kHz"},
+       1,
+       "",
+       "chansep: --rate=10kHz: the rate must be a positive number of hertz (see chansep --help)\n"},
+      {{"--rate="},
+       1,
+       "",
+       "chansep: --rate=: the rate must be a positive number of hertz (see chansep --help)\n"},
+      {{"--delimiter=|"},
+       1,
+       "",
+       "chansep: --delimiter=|: the delimiter must be , ; or tab (see chansep --help)\n"},
+      {{"--delimiter"},
+       1,
+       "",
+       "chansep: --delimiter needs a value, as in --delimiter=, (see chansep --help)\n"},
+      {{"--decimal-comma", "--delimiter=,"},
+       1,
+       "",
+       "chansep: --decimal-comma cannot be combined with --delimiter=,: a comma cannot both "
+       "separate fields and mark decimals (see chansep --help)\n"},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.arguments[0]);
@@ -264,7 +309,8 @@ TEST(command_line, two_options_and_nothing_else) {
     }
     if (t.arguments.size() == 1 && t.arguments[0] == "--help") {
       for (const char* part : {"printf 'shaker.txt shaker 3 1 1 1 10 10 100 1 2\\n' | chansep",
-                               "README", "Exit status: 0", "the number of header lines"}) {
+                               "README", "Exit status: 0", "the number of header lines",
+                               "--no-index", "--rate=10000", "--delimiter=,", "0,914018"}) {
         EXPECT_NE(r.console.find(part), std::string::npos) << part;
       }
     }

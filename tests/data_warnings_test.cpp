@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -14,9 +15,10 @@ const std::string clean_out_1 = "0.0000000e+000 1.0000000e+000\n5.0000000e-001 2
 struct warning_case {
   const char* what;
   std::string content;
-  const char* answers;  // the column count, the scale, mean and header questions
-  std::string warning;  // the whole warning, or "" for none
-  std::string out_1;    // channel file 1, as without the warning
+  const char* answers;                    // the column count, the scale, mean and header questions
+  std::string warning;                    // the whole warning, or "" for none
+  std::string out_1;                      // channel file 1, as without the warning
+  std::vector<std::string> options = {};  // how the data lines are laid out
 };
 
 TEST(data_warnings, table_of_data_that_may_not_be_what_was_meant) {
@@ -28,8 +30,9 @@ TEST(data_warnings, table_of_data_that_may_not_be_what_was_meant) {
        clean_out_1},
       {"decimal commas", "1 0 1,5 2\n2 0,5 2 4\n", "2 2 2 0",
        "\n Warning:  2 fields hold text after their number, the first \"1,5\" on line 1; only the "
-       "number before the text was converted. Numbers must use a point as the decimal mark and "
-       "hold nothing else (no units, no clock times). \n",
+       "number before the text was converted. Numbers must use a point as the decimal mark (for "
+       "decimal commas, convert it with --decimal-comma) and hold nothing else (no units, no clock "
+       "times). \n",
        "0.0000000e+000 1.0000000e+000\n0.0000000e+000 2.0000000e+000\n"},
       {"text after the last converted number, header and blank lines counted",
        "h\n1 0 1 2\n\n2 0.5 2 4V\n", "2 2 2 1",
@@ -45,7 +48,8 @@ TEST(data_warnings, table_of_data_that_may_not_be_what_was_meant) {
        "0.0000000e+000 1.0000000e+000\n5.0000000e-001 0.0000000e+000\n"},
       {"a time that does not increase", "1 0 1 2\n2 0.5 2 4\n3 0.5 3 6\n", "2 2 2 0",
        "\n Warning:  the time does not increase on line 3: 0.5 after 0.5. The second column may "
-       "not be the time; a file without an index column starts with the time. \n",
+       "not be the time; a file without an index column starts with the time (convert it with "
+       "--no-index). \n",
        clean_out_1 + "5.0000000e-001 3.0000000e+000\n"},
       {"times too coarse in single precision", "1 100000 1 2\n2 100000.01 2 4\n3 100000.02 3 6\n",
        "2 2 2 0",
@@ -59,13 +63,20 @@ TEST(data_warnings, table_of_data_that_may_not_be_what_was_meant) {
        "2 2 2 0",
        "\n Warning:  no data line holds the 3 numbers asked for after its index (the time and 2 "
        "channels); the fullest holds 0, so the last 3 of them hold repeated or zero values. "
-       "Fields must be separated by blanks or tabs. \n",
+       "Its fields look separated by commas: convert it with --delimiter=, to read them. \n",
        "0.0000000e+000 0.0000000e+000\n0.0000000e+000 0.0000000e+000\n"},
       {"one channel fewer than asked", "1 0 1 2\n2 1 3 4\n", "3 2 2 0",
        "\n Warning:  no data line holds the 4 numbers asked for after its index (the time and 3 "
        "channels); the fullest holds 3, so the last 1 of them hold repeated or zero values. The "
-       "file may hold fewer channels than answered, or no index column. \n",
+       "file may hold fewer channels than answered, or no index column (then convert it with "
+       "--no-index). \n",
        "0.0000000e+000 1.0000000e+000\n1.0000000e+000 3.0000000e+000\n"},
+      {"a short line's index beyond every integer type", "2555555555555555555555 0 1\n", "2 2 2 0",
+       "\n Warning:  no data line holds the 3 numbers asked for after its index (the time and 2 "
+       "channels); the fullest holds 2, so the last 1 of them hold repeated or zero values. The "
+       "file may hold fewer channels than answered, or no index column (then convert it with "
+       "--no-index). \n",
+       "0.0000000e+000 1.0000000e+000\n"},
       {"short lines beside a full one: no warning", "1 0 1 2\n2 1\n3 2 5\n", "2 2 2 0", "",
        "0.0000000e+000 1.0000000e+000\n1.0000000e+000 1.0000000e+000\n2.0000000e+000 "
        "5.0000000e+000\n"},
@@ -73,12 +84,62 @@ TEST(data_warnings, table_of_data_that_may_not_be_what_was_meant) {
        "\n Note:  every data line holds more than the 3 numbers asked for after its index (the "
        "fewest holds 4); the ones after the first 3 were not converted. \n",
        clean_out_1},
+      {"the time first without --no-index", "0 1 2\n0.5 2 4\n", "2 2 2 0",
+       "\n Warning:  no data line holds the 3 numbers asked for after its index (the time and 2 "
+       "channels); the fullest holds 2, so the last 1 of them hold repeated or zero values. The "
+       "first field looks like a time: a file without an index column needs --no-index. \n",
+       "1.0000000e+000 2.0000000e+000\n2.0000000e+000 4.0000000e+000\n"},
+      {"semicolons and decimal commas without options", "1;0;1,5\n2;0,5;2\n", "1 2 2 0",
+       "\n Warning:  no data line holds the 2 numbers asked for after its index (the time and 1 "
+       "channel); the fullest holds 0, so the last 2 of them hold repeated or zero values. Its "
+       "fields look separated by semicolons: convert it with \"--delimiter=;\" --decimal-comma to "
+       "read "
+       "them. \n\n start time",
+       "0.0000000e+000 0.0000000e+000\n0.0000000e+000 0.0000000e+000\n"},
+      {"another delimiter than the one named",
+       "1;0;1;2\n2;0.5;2;4\n",
+       "2 2 2 0",
+       "\n Warning:  no data line holds the 3 numbers asked for after its index (the time and 2 "
+       "channels); the fullest holds 0, so the last 3 of them hold repeated or zero values. Its "
+       "fields look separated by semicolons: convert it with \"--delimiter=;\" to read them. \n",
+       "0.0000000e+000 0.0000000e+000\n0.0000000e+000 0.0000000e+000\n",
+       {"--delimiter=,"}},
+      {"no index: fewer channels than asked",
+       "0 1\n0.5 2\n",
+       "2 2 2 0",
+       "\n Warning:  no data line holds the 3 numbers asked for (the time and 2 channels); the "
+       "fullest holds 2, so the last 1 of them hold repeated or zero values. The file may hold "
+       "fewer channels than answered. \n",
+       clean_out_1,
+       {"--no-index"}},
+      {"empty fields between delimiters",
+       "1,0,1,2\n2,0.5,,4\n3,1,,\n",
+       "2 2 2 0",
+       "\n Warning:  3 fields hold no number and were read as 0, the first an empty field on line "
+       "2. \n",
+       clean_out_1.substr(0, 30) + "5.0000000e-001 0.0000000e+000\n1.0000000e+000 0.0000000e+000\n",
+       {"--delimiter=,"}},
+      {"text after a number between delimiters",
+       "1;0;1.5 V ;2\n2;0,5;2;4\n",
+       "2 2 2 0",
+       "\n Warning:  1 field holds text after its number, the first \"1.5 V\" on line 1; only the "
+       "number before the text was converted. Numbers must use a comma as the decimal mark and "
+       "hold nothing else (no units, no clock times). \n",
+       "0.0000000e+000 1.0000000e+000\n5.0000000e-001 2.0000000e+000\n",
+       {"--delimiter=;", "--decimal-comma"}},
+      {"a rate: more fields than the channels",
+       "1 1 2 9\n2 2 4 9\n",
+       "2 2 2 0",
+       "\n Note:  every data line holds more than the 2 numbers asked for after its index (the "
+       "fewest holds 3); the ones after the first 2 were not converted. \n",
+       clean_out_1,
+       {"--rate=2"}},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.what);
     temp_dir dir;
     write_file(dir.file("in.txt"), t.content);
-    const run_result r = run_chansep(dir, std::string("in.txt out ") + t.answers + "\n");
+    const run_result r = run_chansep(dir, std::string("in.txt out ") + t.answers + "\n", t.options);
     EXPECT_EQ(r.status, 0);
     if (t.warning.empty()) {
       EXPECT_EQ(r.console.find("Warning"), std::string::npos) << r.console;

@@ -221,6 +221,52 @@ TEST(parse_data_field, fast_path_matches_exact_conversion) {
     ASSERT_EQ(std::bit_cast<std::uint32_t>(in_line), std::bit_cast<std::uint32_t>(exact_float))
         << text;
     ASSERT_EQ(stop - line.data(), exact.ptr - text) << text;
+    // With a decimal comma instead of the point, every tier gives the same.
+    std::string comma_line = line;
+    std::replace(comma_line.begin(), comma_line.end(), '.', ',');
+    const char* const comma_first = comma_line.data();
+    const char* const comma_last = comma_first + comma_line.size();
+    float with_comma = 0;
+    const char* const comma_stop = parse_data_number<','>(comma_first, comma_last, with_comma);
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(with_comma), std::bit_cast<std::uint32_t>(exact_float))
+        << comma_line;
+    ASSERT_EQ(comma_stop - comma_first, exact.ptr - text) << comma_line;
+    parse_data_number_general<','>(comma_first, comma_first + (end - text), with_comma);
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(with_comma), std::bit_cast<std::uint32_t>(exact_float))
+        << comma_line;
+    const parse_result exact_comma =
+        parse_number(comma_first, comma_last, number_variant::data_field, ',');
+    ASSERT_EQ(exact_comma.value, exact.value) << comma_line;
+  }
+}
+
+// With a decimal comma, a point ends the number as any other byte does.
+TEST(parse_data_field, a_decimal_comma_and_the_point_after_it) {
+  struct comma_case {
+    const char* field;
+    float value;
+    std::size_t stop;  // where the number ends
+  };
+  const comma_case cases[] = {
+      {"0,914018", 0.914018f, 8},
+      {"-1,5E-03", -1.5e-3f, 8},
+      {",5", 0.5f, 2},
+      {"1.5", 1.0f, 1},
+      {"2,5,6", 2.5f, 3},
+      {"1,2345678D+01", 12.345678f, 13},
+      {"0,00000000000000000000000012345678901234567890", 1.2345679e-25f, 46},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.field);
+    // Alone, and inside a line with room after it for the fast tier.
+    for (const std::string text :
+         {std::string(t.field), std::string(t.field) + " 1 2 3 4 5 6 7\n"}) {
+      float value = -1;
+      const char* const stop =
+          parse_data_number<','>(text.data(), text.data() + text.size(), value);
+      EXPECT_EQ(value, t.value);
+      EXPECT_EQ(static_cast<std::size_t>(stop - text.data()), t.stop);
+    }
   }
 }
 

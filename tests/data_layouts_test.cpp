@@ -1,0 +1,169 @@
+// The layouts other recorders write, read through the options: each row's
+// file, converted with its options, must give every channel file byte for
+// byte as the same data written in the default layout (an index, the time,
+// the channels, blanks between) converted without options.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+struct layout_case {
+  const char* what;
+  std::vector<std::string> options;
+  std::string layout_content;   // the file as the recorder wrote it
+  std::string default_content;  // the same data in the default layout
+  int channels;
+  const char* reading;  // the console's line naming the layout
+};
+
+// Answers for `channels` channels: no scaling, means removed, no header.
+std::string answers_for(const std::string& file, const std::string& prefix, int channels) {
+  return file + " " + prefix + " " + std::to_string(channels) + " 2 1 0\n";
+}
+
+TEST(data_layouts, each_layout_converts_like_the_same_data_in_the_default_one) {
+  const layout_case cases[] = {
+      {"commas",
+       {"--delimiter=,"},
+       "1,0,1.5,2\n2,0.5,2,-4e-3\n",
+       "1 0 1.5 2\n2 0.5 2 -4e-3\n",
+       2,
+       "fields separated by commas"},
+      {"semicolons with blanks and tabs around fields",
+       {"--delimiter=;"},
+       "1 ; 0;\t1 ;2\n 2;0.5 ;2;4\t\n",
+       "1 0 1 2\n2 0.5 2 4\n",
+       2,
+       "fields separated by semicolons"},
+      {"tabs, blanks around fields",
+       {"--delimiter=tab"},
+       "1\t0 \t 1\t2\n2\t0.5\t2\t4\n",
+       "1 0 1 2\n2 0.5 2 4\n",
+       2,
+       "fields separated by tabs"},
+      {"empty fields between delimiters and at the line's end read as 0",
+       {"--delimiter=tab"},
+       "1\t0\t\t2\n2\t0.5\t3\t\n3\t1\t\t\t9\n",
+       "1 0 0 2\n2 0.5 3 0\n3 1 0 0 9\n",
+       2,
+       "fields separated by tabs"},
+      {"an empty last field on a last line without a line feed reads as 0",
+       {"--delimiter=,"},
+       "1,0,1,2\n2,0.5,3,",
+       "1 0 1 2\n2 0.5 3 0\n",
+       2,
+       "fields separated by commas"},
+      {"CR LF line ends, the last field before them empty",
+       {"--delimiter=,"},
+       "1,0,1,2\r\n2,0.5,3,\r\n",
+       "1 0 1 2\r\n2 0.5 3 0\r\n",
+       2,
+       "fields separated by commas"},
+      {"a line all delimiters: every field empty",
+       {"--delimiter=;"},
+       "1;0;1;2\n;;;\n",
+       "1 0 1 2\n0 0 0 0\n",
+       2,
+       "fields separated by semicolons"},
+      {"a short line keeps the previous values, a longer one its first fields",
+       {"--delimiter=,"},
+       "1,0,1,2\n2,0.5\n3,1,5,6,7,8\n",
+       "1 0 1 2\n2 0.5\n3 1 5 6 7 8\n",
+       2,
+       "fields separated by commas"},
+      {"a line with only its index keeps every previous value",
+       {"--delimiter=,"},
+       "1,0,1,2\n2\n",
+       "1 0 1 2\n2\n",
+       2,
+       "fields separated by commas"},
+      {"decimal commas between blanks",
+       {"--decimal-comma"},
+       "1 0,0 1,5 -2,5E-03\n2 0,5 2,25 4D+01\n",
+       "1 0.0 1.5 -2.5E-03\n2 0.5 2.25 4D+01\n",
+       2,
+       "decimal commas"},
+      {"decimal commas with semicolons",
+       {"--delimiter=;", "--decimal-comma"},
+       "1;0;0,914018;-1,5E-03\n2;0,0002;1,2345678;,5\n",
+       "1 0 0.914018 -1.5E-03\n2 0.0002 1.2345678 .5\n",
+       2,
+       "fields separated by semicolons; decimal commas"},
+      {"decimal commas with tabs",
+       {"--decimal-comma", "--delimiter=tab"},
+       "1\t0\t0,914018\n2\t0,0002\t1,25\n",
+       "1 0 0.914018\n2 0.0002 1.25\n",
+       1,
+       "fields separated by tabs; decimal commas"},
+      {"the time first", {"--no-index"}, "0 1 2\n0.5 2 4\n", "1 0 1 2\n2 0.5 2 4\n", 2, "no index"},
+      {"the time first, an empty first field",
+       {"--no-index", "--delimiter=,"},
+       "0,1,2\n,2,4\n",
+       "1 0 1 2\n2 0 2 4\n",
+       2,
+       "no index; fields separated by commas"},
+      {"a rate and an index",
+       {"--rate=2"},
+       "1 1 2\n2 2 4\n3 3 6\n",
+       "1 0 1 2\n2 0.5 2 4\n3 1 3 6\n",
+       2,
+       "no time field, line i at i/2 s"},
+      {"a rate, no index: every field a channel, a short line keeps the previous values",
+       {"--rate=1000", "--no-index"},
+       "1 2\n2\n3 6\n",
+       "1 0 1 2\n2 0.001 2 2\n3 0.002 3 6\n",
+       2,
+       "no index; no time field, line i at i/1000 s"},
+      {"a rate that is no power of two, blank lines not counted",
+       {"--rate=3", "--delimiter=tab", "--no-index"},
+       "7\n\n8\n9\n",
+       "1 0 7\n2 0.3333333333333333 8\n3 0.6666666666666666 9\n",
+       1,
+       "no index; no time field, line i at i/3 s; fields separated by tabs"},
+      {"everything at once",
+       {"--no-index", "--delimiter=;", "--decimal-comma"},
+       "0 ; 1,5;-2,5\r\n0,0005;;3\r\n",
+       "1 0 1.5 -2.5\r\n2 0.0005 0 3\r\n",
+       2,
+       "no index; fields separated by semicolons; decimal commas"},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.what);
+    temp_dir dir;
+    write_file(dir.file("layout.txt"), t.layout_content);
+    write_file(dir.file("default.txt"), t.default_content);
+    const run_result expected = run_chansep(dir, answers_for("default.txt", "d", t.channels));
+    const run_result r = run_chansep(dir, answers_for("layout.txt", "l", t.channels), t.options);
+    ASSERT_EQ(expected.status, 0);
+    EXPECT_EQ(r.status, 0) << r.console;
+    EXPECT_NE(r.console.find("\n\n Reading input data......\n Reading: " + std::string(t.reading) +
+                             " \n\n n="),
+              std::string::npos)
+        << r.console;
+    for (int k = 1; k <= t.channels; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(read_file(dir.file("l." + std::to_string(k))),
+                read_file(dir.file("d." + std::to_string(k))));
+    }
+    // The parameter file differs only in the input's name.
+    std::string par = read_file(dir.file("l.par"));
+    par.replace(par.find("layout.txt"), 10, "default.txt");
+    EXPECT_EQ(par, read_file(dir.file("d.par")));
+  }
+}
+
+// Without options the console names no layout.
+TEST(data_layouts, the_default_layout_is_not_named) {
+  temp_dir dir;
+  write_file(dir.file("in.txt"), "1 0 1\n2 0.5 2\n");
+  const run_result r = run_chansep(dir, answers_for("in.txt", "out", 1));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.console.find(" Reading input data......\n\n n=2 lines read."), std::string::npos)
+      << r.console;
+}
+
+}  // namespace
