@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch ((order >> (2 * (i % 4))) & 3) {
       case 0: {
         std::string token;
-        if (!read_token(token)) i = 64;
-        if (token.find_first_of(" \t\n\v\f\r") != std::string::npos) std::abort();
+        if (read_name(token) == name_outcome::ended) i = 64;
+        // A name in quotes may hold blanks, but never a line end.
+        if (token.find_first_of("\n\r") != std::string::npos) std::abort();
         if (token.size() > max_answer_bytes) std::abort();
         break;
       }

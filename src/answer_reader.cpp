@@ -80,13 +80,31 @@ answer_outcome next_number(number_variant variant, parse_result& result, std::st
 
 }  // namespace
 
-bool read_token(std::string& token) {
+name_outcome read_name(std::string& name) {
   skip_whitespace();
-  if (peek(0) == EOF) return false;
-  const std::size_t length = std::min(answer_length(), max_answer_bytes);
-  token.assign(pending, pending_start, length);
-  consume(length);
-  return true;
+  if (peek(0) == EOF) return name_outcome::ended;
+  if (peek(0) != '"') {
+    const std::size_t length = std::min(answer_length(), max_answer_bytes);
+    name.assign(pending, pending_start, length);
+    consume(length);
+    return name_outcome::read;
+  }
+  // In quotes: up to the closing one, on the same line. A longer name is
+  // cut at max_answer_bytes like an unquoted one, and the rest is left.
+  std::size_t length = 0;
+  int c = peek(1);
+  while (c != '"' && c != '\n' && c != '\r' && c != EOF && length < max_answer_bytes) {
+    ++length;
+    c = peek(length + 1);
+  }
+  name.assign(pending, pending_start + 1, length);
+  if (c == '"') {
+    consume(length + 2);
+    return name_outcome::read;
+  }
+  consume(length + 1);
+  if (length == max_answer_bytes) return name_outcome::read;
+  return name_outcome::unclosed_quote;
 }
 
 answer_outcome read_integer(std::int32_t& value, std::string& typed) {

@@ -1,6 +1,7 @@
 // The dialogue's answers, read from standard input. Each answer starts where
 // the previous one stopped: whitespace, line ends included, is skipped, and
-// an answer runs to the next whitespace.
+// an answer runs to the next whitespace (a name in double quotes to its
+// closing quote).
 #pragma once
 
 #include <cstddef>
@@ -20,9 +21,19 @@ enum class answer_outcome {
   not_a_whole_number,  // a real number where a whole one is asked for
 };
 
-// Reads a whitespace-free token of up to max_answer_bytes. False at the end
-// of input.
-bool read_token(std::string& token);
+// How reading a name went.
+enum class name_outcome {
+  read,            // a name was read
+  ended,           // the answers ended before this one
+  unclosed_quote,  // the name opens a double quote that its line does not close
+};
+
+// Reads a name of up to max_answer_bytes: the answer up to the next
+// whitespace or, when it starts with a double quote, the text up to the
+// closing quote, blanks included ("C:\Lab Data\run 1.txt" gives the name
+// without its quotes). A quote not closed before the end of its line is
+// `unclosed_quote`, with the text after it in `name`; the line is read.
+name_outcome read_name(std::string& name);
 
 // Reads a decimal integer, saturated to the 32-bit range. Unless the outcome
 // is `read`, `value` is unchanged; when the answer cannot be read, `typed`

@@ -32,6 +32,7 @@ struct run_settings_record {
   std::int32_t header_count = 0;    // header lines to skip
   std::int32_t line_count = 0;      // data lines read
   int channel_replacing_input = 0;  // the first channel whose file is the input file, or 0
+  bool key_wait = true;             // the run ends with the key wait (no --no-wait)
 };
 
 run_settings_record run_settings;
@@ -46,13 +47,29 @@ void say_error(std::string_view text) {
   say("\n\n Error:  " + std::string(text) + " \n");
 }
 
-// Ends the run early: the parameter file, when open, keeps what it holds.
+// The key wait at the end of every run that reached the dialogue, unless
+// the command line said --no-wait.
+void end_with_key_wait() {
+  if (run_settings.key_wait) wait_for_key();
+}
+
+// Ends the run early: the parameter file, when open, keeps what it holds;
+// the key wait keeps a double-clicked window open to show why.
 int stop_run() {
   if (parameter_file_is_open() && !close_parameter_file()) {
     say_error(parameter_file_failure_text());
   }
   close_input();
+  say("\n Press any key to exit.");
+  end_with_key_wait();
   return exit_stopped;
+}
+
+// The error for a name whose double quote its line does not close: the
+// name as typed, from its quote on.
+void say_unclosed_quote(const char* what, const std::string& name) {
+  say_error(std::string("the ").append(what).append(" \"").append(quotable_text(name)) +
+            " opens a double quote that its line does not close");
 }
 
 // The question a prompt asks, as an error names it: its first line of text.
@@ -103,8 +120,15 @@ bool ask_input_file() {
   say("\n\n The input file must be an ASCII text file. ");
   say("\n\n Enter input filename:\n");
   std::string name;
-  if (!read_token(name))
-    return input_not_opened(name, "the answers ended before the input filename");
+  switch (read_name(name)) {
+    case name_outcome::read:
+      break;
+    case name_outcome::ended:
+      return input_not_opened(name, "the answers ended before the input filename");
+    case name_outcome::unclosed_quote:
+      say_unclosed_quote("input filename", name);
+      return false;
+  }
   if (name.size() > name_capacity) {
     say_error("the input filename is longer than " + render_integer(name_capacity) + " characters");
     return false;
@@ -127,8 +151,13 @@ bool create_parameter_file() {
 bool ask_prefix() {
   say("\n\n Enter output filename prefix: (example:  testdata )\n");
   std::string prefix;
-  if (!read_token(prefix)) {
+  const name_outcome outcome = read_name(prefix);
+  if (outcome == name_outcome::ended) {
     say_error("the answers ended before the output filename prefix");
+    return false;
+  }
+  if (outcome == name_outcome::unclosed_quote) {
+    say_unclosed_quote("output filename prefix", prefix);
     return false;
   }
   if (prefix.size() > prefix_capacity) {
@@ -285,6 +314,7 @@ bool write_and_list_channel_files() {
 // Stages 1 to 13; returns the exit status as far as the files go.
 int run_stages(const run_options& options) {
   run_settings = {};  // the answers start at their initial values
+  run_settings.key_wait = !options.no_wait;
   // 1. Banner.
   say("\n\n\n chansep, ver 1.1,  September 22, 2004");
   say("\n by the chansep developers");
@@ -319,7 +349,7 @@ int run_stages(const run_options& options) {
     say("\n\n Program ended with errors: some output files are incomplete (see above). \n Press "
         "any key to exit.");
   }
-  wait_for_key();
+  end_with_key_wait();
   return complete ? exit_completed : exit_output_failed;
 }
 

@@ -29,7 +29,8 @@ constexpr std::string_view help_text =
     "     (1 = G per volt, 2 = mV per G) and one factor per channel\n"
     "  5. remove each channel's mean? 1 = yes, anything else no\n"
     "  6. the number of header lines to skip\n"
-    "Answers are separated by blanks or line ends; names cannot hold spaces.\n"
+    "Answers are separated by blanks or line ends. A name with spaces goes in\n"
+    "double quotes, as a dragged file is: \"C:\\Lab Data\\run 1.txt\".\n"
     "An answer that is not a number where one is asked (yes, 10,2, or 1.5\n"
     "where a whole number is asked) stops the run, naming the question; when\n"
     "the answers end early, every later question keeps its initial value.\n"
@@ -54,8 +55,11 @@ constexpr std::string_view help_text =
     "Example, a semicolon file with decimal commas, the time first:\n"
     "  chansep --no-index \"--delimiter=;\" --decimal-comma\n"
     "\n"
-    "At the end it waits for a key on the terminal; without one (for instance\n"
-    "under setsid) it does not wait.\n"
+    "At the end, and after an error that stops the run, it waits for a key\n"
+    "when its output is on the terminal or console, so that a double-clicked\n"
+    "window stays open; with its output in a file or a pipe, or with\n"
+    "  --no-wait         (for scripts and batch files)\n"
+    "it does not wait.\n"
     "\n"
     "Exit status: 0 the run completed and every file was written; 1 the run\n"
     "stopped before converting anything; 2 a file, the input's reading or the\n"
@@ -105,6 +109,7 @@ struct seen_options {
   bool rate = false;
   bool delimiter = false;
   bool decimal_comma = false;
+  bool no_wait = false;
 };
 
 // Takes one argument into `options`. False, with the problem in `problem`,
@@ -131,6 +136,8 @@ bool take_argument(std::string_view argument, seen_options& seen, run_options& o
     takes_value = true;
   } else if (name == "--decimal-comma") {
     flag = &seen.decimal_comma;
+  } else if (name == "--no-wait") {
+    flag = &seen.no_wait;
   } else {
     problem = argument.starts_with("--") ? "unknown option " + std::string(name)
                                          : "unknown argument " + std::string(argument) +
@@ -150,6 +157,7 @@ bool take_argument(std::string_view argument, seen_options& seen, run_options& o
   data_layout& layout = options.layout;
   if (name == "--no-index") layout.index = false;
   if (name == "--decimal-comma") layout.decimal_comma = true;
+  if (name == "--no-wait") options.no_wait = true;
   if (name == "--rate" && !read_rate(value, layout.rate)) {
     problem = "--rate=" + std::string(value) + ": the rate must be a positive number of hertz";
     return false;

@@ -1,5 +1,5 @@
-// The command line: --help, --version, and the options that say how the
-// data lines are laid out. The answers themselves come on standard input.
+// The command line: --help, --version, --no-wait and the options that say
+// how the data lines are laid out. The answers themselves come on standard input.
 #pragma once
 
 #include <string>
@@ -8,7 +8,8 @@
 
 // What the command line asks of a run.
 struct run_options {
-  data_layout layout;  // how the data lines are laid out
+  data_layout layout;    // how the data lines are laid out
+  bool no_wait = false;  // no key wait at the end, whatever the console
 };
 
 // Reads the arguments after the program's name into `options`. Returns

@@ -31,7 +31,9 @@ inline bool to_host_name(std::string_view name, std::string& out, int& error, in
 // echo, and restores the terminal: after a key, at the end of the terminal's
 // input, and before a terminating signal (or on Windows Ctrl+Break or the
 // console's closing) ends the process. Returns at once when there is no
-// terminal. Standard output must have been flushed.
+// terminal, or when standard output is not that terminal (a file or a pipe),
+// so that nobody waits for a prompt they cannot see. Standard output must
+// have been flushed.
 void host_wait_for_key();
 
 // Makes a write to a closed pipe, or past the file-size limit, fail with an

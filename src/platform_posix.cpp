@@ -147,6 +147,13 @@ bool set_raw(const termios& raw) {
   return set_terminal(raw);
 }
 
+// Whether `fd` is the process's controlling terminal, the one /dev/tty
+// opens: only that one answers tcgetsid with the process's session.
+bool is_controlling_terminal(int fd) {
+  const pid_t session = tcgetsid(fd);
+  return session != -1 && session == getsid(0);
+}
+
 }  // namespace
 
 bool host_stdout_is_terminal() {
@@ -157,7 +164,7 @@ void host_wait_for_key() {
   const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (tty < 0) return;
   termios saved{};
-  if (tcgetattr(tty, &saved) != 0) {
+  if (!is_controlling_terminal(STDOUT_FILENO) || tcgetattr(tty, &saved) != 0) {
     close(tty);
     return;
   }

@@ -77,6 +77,7 @@ bool host_stdout_is_terminal() {
 }
 
 void host_wait_for_key() {
+  if (!host_stdout_is_terminal()) return;  // a file or a pipe: nobody sees the prompt
   const HANDLE in =
       CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                   nullptr, OPEN_EXISTING, 0, nullptr);

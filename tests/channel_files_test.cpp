@@ -131,7 +131,7 @@ TEST(channel_files, a_channel_file_never_replaces_the_input) {
     if (t.clashing != nullptr) {
       EXPECT_EQ(r.status, 1);
       EXPECT_TRUE(ends_with(r.console, "\n\n Error:  the channel file " + std::string(t.clashing) +
-                                           " would replace the input file \n"))
+                                           " would replace the input file \n" + stopped_run_end))
           << r.console;
       EXPECT_EQ(files_in(dir), t.link != nullptr ? 2 : 1);  // nothing created
     } else {

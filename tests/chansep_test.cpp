@@ -79,7 +79,7 @@ TEST(dialogue, column_count_limits) {
         "\n Input file = in.txt \n\n Total columns = " + std::string(t.total);
     if (t.error != nullptr) {
       EXPECT_EQ(r.status, 1);
-      EXPECT_EQ(r.console, console_through_columns("in.txt") + t.error);
+      EXPECT_EQ(r.console, console_through_columns("in.txt") + t.error + stopped_run_end);
       EXPECT_EQ(read_output(dir.file("out.par")), records);
       EXPECT_FALSE(file_exists(dir.file("out.1")));
     } else {
@@ -146,7 +146,8 @@ TEST(dialogue, an_unreadable_answer_stops_the_run_at_its_question) {
       const run_result r = run_chansep(dir, typed + "\n");
       EXPECT_EQ(r.status, 1);
       EXPECT_TRUE(ends_with(r.console, "\n\n Error:  the answer \"" + k.quoted + "\" to \"" +
-                                           q.name + "\" is not " + k.is_not + " \n"))
+                                           q.name + "\" is not " + k.is_not + " \n" +
+                                           stopped_run_end))
           << r.console;
       EXPECT_EQ(read_output(dir.file("out.par")), q.par);
       EXPECT_FALSE(file_exists(dir.file("out.1")));
@@ -169,7 +170,8 @@ TEST(dialogue, missing_input_file_stops_before_any_file_is_made) {
   EXPECT_EQ(r.console,
             banner_text() + input_prompts +
                 " Failed to open file: nope.txt \n\n Error:  cannot open file nope.txt: " +
-                host_reason("No such file or directory", "File not found") + " \n");
+                host_reason("No such file or directory", "File not found") + " \n" +
+                stopped_run_end);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
@@ -180,7 +182,8 @@ TEST(dialogue, input_that_is_a_directory_does_not_open) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.console, banner_text() + input_prompts +
                            " Failed to open file: folder \n\n Error:  cannot open file folder: " +
-                           host_reason("Is a directory", "Access denied") + " \n");
+                           host_reason("Is a directory", "Access denied") + " \n" +
+                           stopped_run_end);
   EXPECT_FALSE(file_exists(dir.file("run1.par")));
 }
 
@@ -190,17 +193,68 @@ TEST(dialogue, names_longer_than_their_fields_are_refused) {
   run_result r = run_chansep(dir, long_name + " run1 2\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.console, banner_text() + input_prompts +
-                           "\n\n Error:  the input filename is longer than 259 characters \n");
+                           "\n\n Error:  the input filename is longer than 259 characters \n" +
+                           stopped_run_end);
 
   write_file(dir.file("in.txt"), "1 0 1\n");
   r = run_chansep(dir, "in.txt " + std::string(256, 'p') + " 2\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.console,
             banner_text() + input_prompts + " File: in.txt opened. \n" + prefix_prompt +
-                "\n\n Error:  the output filename prefix is longer than 255 characters \n");
+                "\n\n Error:  the output filename prefix is longer than 255 characters \n" +
+                stopped_run_end);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                           std::filesystem::directory_iterator()),
             1);
+}
+
+// A name in double quotes may hold blanks, as Windows paths and dragged
+// files do; the quotes are no part of it. A quote its line does not close
+// stops the run before any file is made.
+TEST(dialogue, names_in_double_quotes) {
+  struct quote_case {
+    const char* what;
+    const char* answers;
+    int status;
+    const char* channel_file;  // made by the run, or nullptr
+    const char* error;         // the console's end, or nullptr
+  };
+  const quote_case cases[] = {
+      {"input and prefix with blanks", "\"run 1.txt\" \"lab out\" 1 2 2 0\n", 0, "lab out.1",
+       nullptr},
+      {"a prefix in a folder with a blank", "\"run 1.txt\"\n\"sub dir/out\"\n1 2 2 0\n", 0,
+       "sub dir/out.1", nullptr},
+      {"quotes around a name without blanks, the next answer right after",
+       "\"run 1.txt\" \"plain\"1 2 2 0\n", 0, "plain.1", nullptr},
+      {"an unclosed quote around the input name", "\"run 1.txt out 1 2 2 0\n", 1, nullptr,
+       "\n\n Error:  the input filename \"run 1.txt out 1 2 2 0 opens a double quote that its line "
+       "does not close \n"},
+      {"an unclosed quote around the prefix", "\"run 1.txt\" \"lab out\r\n1 2 2 0\n", 1, nullptr,
+       "\n\n Error:  the output filename prefix \"lab out opens a double quote that its line does "
+       "not close \n"},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.what);
+    temp_dir dir;
+    write_file(dir.file("run 1.txt"), "1 0 1\n2 0.5 3\n");
+    std::filesystem::create_directory(dir.file("sub dir"));
+    const run_result r = run_chansep(dir, t.answers);
+    EXPECT_EQ(r.status, t.status) << r.console;
+    if (t.channel_file != nullptr) {
+      EXPECT_EQ(read_output(dir.file(t.channel_file)),
+                "0.0000000e+000 1.0000000e+000\n5.0000000e-001 3.0000000e+000\n");
+      EXPECT_NE(r.console.find(" File: run 1.txt opened. \n"), std::string::npos);
+      std::string par = t.channel_file;
+      par.replace(par.size() - 1, 1, "par");
+      const std::string record = "\n Input file = run 1.txt \n\n Total columns";
+      EXPECT_EQ(read_output(dir.file(par)).substr(0, record.size()), record);
+    } else {
+      EXPECT_TRUE(ends_with(r.console, t.error + stopped_run_end)) << r.console;
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                              std::filesystem::directory_iterator()),
+                2);  // the input and the folder: nothing made
+    }
+  }
 }
 
 TEST(dialogue, end_of_input_keeps_every_later_value) {
@@ -220,15 +274,16 @@ TEST(dialogue, end_of_input_keeps_every_later_value) {
   // Input ends after the prefix: the column count stays 0.
   r = run_chansep(dir, "in.txt out");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.console,
-            console_through_columns("in.txt") + "\n\n Error:  minimum column limit=2 \n");
+  EXPECT_EQ(r.console, console_through_columns("in.txt") +
+                           "\n\n Error:  minimum column limit=2 \n" + stopped_run_end);
 
   // Input ends at once: there is no name to open.
   r = run_chansep(dir, "");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.console, banner_text() + input_prompts +
                            " Failed to open file:  \n\n Error:  the answers ended before the input "
-                           "filename \n");
+                           "filename \n" +
+                           stopped_run_end);
 }
 
 // --help, --version and the layout options; anything the command line cannot

@@ -259,7 +259,7 @@ TEST(parse_data_field, a_decimal_comma_and_the_point_after_it) {
   for (const auto& t : cases) {
     SCOPED_TRACE(t.field);
     // Alone, and inside a line with room after it for the fast tier.
-    for (const std::string text :
+    for (const std::string& text :
          {std::string(t.field), std::string(t.field) + " 1 2 3 4 5 6 7\n"}) {
       float value = -1;
       const char* const stop =

@@ -94,7 +94,8 @@ TEST(parameter_file, never_replaces_the_input) {
     EXPECT_TRUE(ends_with(r.console,
                           "\n\n Enter output filename prefix: (example:  testdata )\n"
                           "\n\n Error:  the parameter file " +
-                              std::string(t.prefix) + ".par would replace the input file \n"))
+                              std::string(t.prefix) + ".par would replace the input file \n" +
+                              stopped_run_end))
         << r.console;
     EXPECT_EQ(read_file(dir.file(t.input)), content);
     EXPECT_FALSE(file_exists(dir.file(std::string(t.prefix) + ".1")));
@@ -108,7 +109,7 @@ TEST(parameter_file, a_missing_folder_stops_before_any_data_is_read) {
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(ends_with(r.console, "\n\n Error:  cannot create file missing/out.par: " +
                                        host_reason("No such file or directory", "Path not found") +
-                                       " \n"))
+                                       " \n" + stopped_run_end))
       << r.console;
   EXPECT_EQ(r.console.find("Reading input data"), std::string::npos);
 }

@@ -111,6 +111,60 @@ TEST(terminal, prompts_show_before_answers_and_one_key_ends_the_run) {
             "0.0000000e+000 1.0000000e+000\n1.0000000e+000 2.0000000e+000\n");
 }
 
+// The key wait happens only where its prompt is seen: with standard output
+// on the terminal, after a completed run and after one an error stopped,
+// and never with --no-wait or with the output in a file.
+TEST(terminal, the_key_wait_only_where_its_prompt_is_seen) {
+  struct wait_case {
+    const char* what;
+    const char* answers;
+    const char* arguments;
+    const char* redirect;
+    bool waits;
+    int status;
+    const char* console_end;  // the terminal's text at the end, when on it
+  };
+  const wait_case cases[] = {
+      {"piped answers, output on the terminal", "in.txt out 1 2 2 0", "", "", true, 0,
+       "Program complete. \r\n Press any key to exit."},
+      {"output in a file", "in.txt out 1 2 2 0", "", "> log", false, 0, ""},
+      {"--no-wait", "in.txt out 1 2 2 0", "--no-wait", "", false, 0,
+       "Program complete. \r\n Press any key to exit."},
+      {"a stopped run waits after its error", "nosuch.txt", "", "", true, 1,
+       "Error:  cannot open file nosuch.txt: No such file or directory \r\n\r\n Press any key "
+       "to exit."},
+      {"a stopped run, output in a file", "nosuch.txt", "", "> log", false, 1, ""},
+      {"a stopped run with --no-wait", "1.txt out 0", "--no-wait", "", false, 1,
+       "Error:  minimum column limit=2 \r\n\r\n Press any key to exit."},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.what);
+    temp_dir dir;
+    write_file(dir.file("in.txt"), "1 0 1\n2 1 2\n");
+    write_file(dir.file("1.txt"), "1 0 1\n");
+    const std::string script = "printf '" + std::string(t.answers) + "\\n' | '" + CHANSEP_BINARY +
+                               "' " + t.arguments + " " + t.redirect;
+    int master = -1;
+    const pid_t child = start_on_terminal(dir, master, {"/bin/sh", "-c", script});
+    ASSERT_GE(child, 0);
+    std::string seen;
+    int status = 0;
+    if (t.waits) {
+      EXPECT_TRUE(read_until(master, seen, "Press any key to exit.", 20)) << seen;
+      EXPECT_EQ(wait_until_raw(master).c_lflag & ECHO, 0u) << "the key wait is not raw";
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << "the run did not wait for a key";
+      write_all(master, "q");
+    }
+    read_until(master, seen, "never printed", 20);  // until the child closes the terminal
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(master);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), t.status);
+    EXPECT_TRUE(ends_with(seen, t.console_end)) << seen;
+  }
+}
+
 bool same_settings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
@@ -312,40 +366,66 @@ TEST(terminal, a_key_wait_in_the_background_stops_until_brought_to_the_foregroun
 }
 
 // The Windows build's key wait, where it runs under Wine (CHANSEP_RUNNER):
-// the answers typed on a pseudo-terminal, which Wine makes a console, then
-// one key ends the run.
+// the answers typed on a pseudo-terminal, which Wine makes a console. One
+// key ends a completed run and one an error stopped; with the output in a
+// file the run ends by itself.
 TEST(terminal, the_windows_key_wait_ends_with_one_key) {
   const char* const runner = std::getenv("CHANSEP_RUNNER");
   const char* const program = std::getenv("CHANSEP_UNDER_TEST");
   if (runner == nullptr || program == nullptr) {
     GTEST_SKIP() << "for the Windows build under Wine only";
   }
-  temp_dir dir;
-  write_file(dir.file("in.txt"), "1 0 1\n2 1 2\n");
-  int master = -1;
-  const pid_t child = start_on_terminal(dir, master, {runner, program});
-  ASSERT_GE(child, 0);
-  std::string seen;
-  EXPECT_TRUE(read_until(master, seen, "Enter input filename:", 60)) << seen;
-  // One line at a time, as a user types: typed ahead, Wine's console hands
-  // the program only the first line. Its echo of the program's output can
-  // lag behind, so the second line follows after a pause, not a prompt.
-  write_all(master, "in.txt\r");
-  std::this_thread::sleep_for(std::chrono::seconds(3));
-  write_all(master, "out 1 2 2 0\r");
-  EXPECT_TRUE(read_until(master, seen, "Press any key to exit.", 60)) << seen;
-  // Still waiting a while later: only a key ends it.
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  int status = 0;
-  EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << "the run did not wait for a key";
-  write_all(master, "q");
-  read_until(master, seen, "never printed", 20);  // until the child closes the terminal
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  close(master);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(read_output(dir.file("out.1")),
-            "0.0000000e+000 1.0000000e+000\n1.0000000e+000 2.0000000e+000\n");
+  struct wine_case {
+    const char* what;
+    const char* first_line;
+    const char* second_line;  // nullptr: none
+    bool to_file;
+    bool waits;
+    int status;
+  };
+  const wine_case cases[] = {
+      {"a completed run", "in.txt\r", "out 1 2 2 0\r", false, true, 0},
+      {"a stopped run", "nosuch.txt\r", nullptr, false, true, 1},
+      {"output in a file", "in.txt\r", "out 1 2 2 0\r", true, false, 0},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.what);
+    temp_dir dir;
+    write_file(dir.file("in.txt"), "1 0 1\n2 1 2\n");
+    int master = -1;
+    const std::string script =
+        "'" + std::string(runner) + "' '" + program + "'" + (t.to_file ? " > log" : "");
+    const pid_t child = start_on_terminal(dir, master, {"/bin/sh", "-c", script});
+    ASSERT_GE(child, 0);
+    std::string seen;
+    if (!t.to_file) EXPECT_TRUE(read_until(master, seen, "Enter input filename:", 60)) << seen;
+    // One line at a time, as a user types: typed ahead, Wine's console hands
+    // the program only the first line. Its echo of the program's output can
+    // lag behind, so the second line follows after a pause, not a prompt.
+    std::this_thread::sleep_for(std::chrono::seconds(t.to_file ? 5 : 0));
+    write_all(master, t.first_line);
+    if (t.second_line != nullptr) {
+      std::this_thread::sleep_for(std::chrono::seconds(3));
+      write_all(master, t.second_line);
+    }
+    int status = 0;
+    if (t.waits) {
+      EXPECT_TRUE(read_until(master, seen, "Press any key to exit.", 60)) << seen;
+      // Still waiting a while later: only a key ends it.
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << "the run did not wait for a key";
+      write_all(master, "q");
+    }
+    read_until(master, seen, "never printed", 60);  // until the child closes the terminal
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(master);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), t.status);
+    if (t.status == 0) {
+      EXPECT_EQ(read_output(dir.file("out.1")),
+                "0.0000000e+000 1.0000000e+000\n1.0000000e+000 2.0000000e+000\n");
+    }
+  }
 }
 
 TEST(terminal, without_a_terminal_the_key_wait_ends_at_once) {

@@ -60,5 +60,8 @@ struct run_result {
 run_result run_chansep(const temp_dir& dir, const std::string& answers,
                        const std::vector<std::string>& arguments = {}, void (*prepare)() = nullptr);
 
+// The key wait's prompt after the error of a run that stopped (status 1).
+inline const std::string stopped_run_end = "\n Press any key to exit.";
+
 // The console text up to the end of the dialogue's input-file prompts.
 std::string banner_text();
