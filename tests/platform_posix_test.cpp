@@ -393,16 +393,19 @@ TEST(terminal, the_windows_key_wait_ends_with_one_key) {
     temp_dir dir;
     write_file(dir.file("in.txt"), "1 0 1\n2 1 2\n");
     int master = -1;
-    const std::string script =
-        "'" + std::string(runner) + "' '" + program + "'" + (t.to_file ? " > log" : "");
+    std::string script = std::string("'").append(runner).append("' '").append(program).append("'");
+    if (t.to_file) script.append(" > log");
     const pid_t child = start_on_terminal(dir, master, {"/bin/sh", "-c", script});
     ASSERT_GE(child, 0);
     std::string seen;
-    if (!t.to_file) EXPECT_TRUE(read_until(master, seen, "Enter input filename:", 60)) << seen;
+    if (!t.to_file) {
+      EXPECT_TRUE(read_until(master, seen, "Enter input filename:", 60)) << seen;
+    }
     // One line at a time, as a user types: typed ahead, Wine's console hands
     // the program only the first line. Its echo of the program's output can
-    // lag behind, so the second line follows after a pause, not a prompt.
-    std::this_thread::sleep_for(std::chrono::seconds(t.to_file ? 5 : 0));
+    // lag behind the program, and a line typed while it sets the console up
+    // may wait for the next, so each line follows a pause, not a prompt.
+    std::this_thread::sleep_for(std::chrono::seconds(t.to_file ? 5 : 2));
     write_all(master, t.first_line);
     if (t.second_line != nullptr) {
       std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -417,7 +420,15 @@ TEST(terminal, the_windows_key_wait_ends_with_one_key) {
       write_all(master, "q");
     }
     read_until(master, seen, "never printed", 60);  // until the child closes the terminal
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    bool reaped = false;
+    if (!t.waits) {
+      reaped = waitpid(child, &status, WNOHANG) == child;
+      EXPECT_TRUE(reaped) << "the run waits for a key though its prompt went to the file";
+      if (!reaped) write_all(master, "q");
+    }
+    if (!reaped) {
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+    }
     close(master);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), t.status);
