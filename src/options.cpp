@@ -65,8 +65,8 @@ constexpr std::string_view help_text =
     "stopped before converting anything; 2 a file, the input's reading or the\n"
     "console failed on the way (each failure is named).\n"
     "\n"
-    "The README (README.md beside the sources, or share/doc/chansep once\n"
-    "installed) describes the file formats in full.\n";
+    "The README (README.md beside the sources, share/doc/chansep once\n"
+    "installed, README.txt in the Windows zip) describes the file formats.\n";
 
 }  // namespace
 

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Unpacks the release archives, runs the example from each (the Windows exes
 # under Wine) and compares every output with the native run's, CR LF line
-# ends taken as LF.
+# ends taken as LF. Checks the documents each archive carries too: the user
+# README in the Linux one, the Windows README and batch file, with CR LF
+# line ends, in the zips.
 #
 #   tests/package_check.sh LINUX_TGZ WIN64_ZIP WIN32_ZIP
 set -euo pipefail
+sources=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 answers='shaker.txt shaker 3 1 1 1 10 10 100 1 2'
@@ -23,6 +26,16 @@ native=$(echo "$work"/linux/chansep-*/share/doc/chansep/examples)
 (cd "$native" && printf '%s\n' "$answers" | setsid -w ../../../../bin/chansep > console.txt)
 
 status=0
+if ! cmp -s "$native/../README.md" "$sources/README.md"; then
+  echo "linux: share/doc/chansep/README.md is not the README"
+  status=1
+fi
+
+# A text with CR LF line ends only, the same as `source` once they are LF.
+same_in_crlf() {  # file source
+  [ "$(grep -c $'\r$' "$1")" = "$(wc -l < "$1")" ] && sed 's/\r$//' "$1" | cmp -s - "$2"
+}
+
 for pair in "$2 /usr/lib/wine/wine64" "$3 /usr/lib/wine/wine"; do
   set -- $pair
   archive=$1 wine=$2
@@ -34,6 +47,13 @@ for pair in "$2 /usr/lib/wine/wine64" "$3 /usr/lib/wine/wine"; do
   else
     unset WINEARCH WINEPREFIX
   fi
+  for doc in "README.txt docs/windows-readme.txt" "convert_all.bat examples/convert_all.bat"; do
+    read -r shipped source <<<"$doc"
+    if ! same_in_crlf "$work/$name/$name/$shipped" "$sources/$source"; then
+      echo "$name: $shipped is not $source with CR LF line ends"
+      status=1
+    fi
+  done
   (cd "$example" && printf '%s\n' "$answers" | setsid -w "$wine" ../chansep.exe > console.txt)
   same=1
   for f in "${outputs[@]}"; do

@@ -136,12 +136,17 @@ TEST(terminal, the_key_wait_only_where_its_prompt_is_seen) {
       {"a stopped run, output in a file", "nosuch.txt", "", "> log", false, 1, ""},
       {"a stopped run with --no-wait", "1.txt out 0", "--no-wait", "", false, 1,
        "Error:  minimum column limit=2 \r\n\r\n Press any key to exit."},
+      {"a quoted name with a blank, as a dragged file", "\"run 1.txt\" out 1 2 2 0", "", "", true,
+       0, "Program complete. \r\n Press any key to exit."},
+      {"an unclosed quote", "\"run 1.txt out 1 2 2 0", "", "", true, 1,
+       "opens a double quote that its line does not close \r\n\r\n Press any key to exit."},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.what);
     temp_dir dir;
     write_file(dir.file("in.txt"), "1 0 1\n2 1 2\n");
     write_file(dir.file("1.txt"), "1 0 1\n");
+    write_file(dir.file("run 1.txt"), "1 0 1\n2 1 2\n");
     const std::string script = "printf '" + std::string(t.answers) + "\\n' | '" + CHANSEP_BINARY +
                                "' " + t.arguments + " " + t.redirect;
     int master = -1;
