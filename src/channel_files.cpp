@@ -18,10 +18,6 @@ namespace {
 // The channel files' names, indexed by channel number (slot 0 unused).
 name_field output_names[max_channels + 1];
 
-// "%14.7e" of each time, rendered once for all the channel files: the text
-// from byte 0, its length in byte 15.
-char time_text[max_data_lines][16];
-
 // The channel file being written, through a 1 MiB buffer; one is open at a
 // time.
 char channel_buffer[1 << 20];
@@ -49,36 +45,60 @@ int channel_file_clashing_with_input(int total_columns) {
   return 0;
 }
 
-void render_time_column(std::int32_t line_count) {
-  const float* const times = sample_table[0];
-  for (std::int32_t p = 0; p < line_count; ++p) {
+namespace {
+
+// The time texts of `lines` lines of `block`.
+void render_times(const sample_block& block, std::int32_t lines) {
+  const float* const times = block.rows[0];
+  for (std::int32_t q = 0; q < lines; ++q) {
     char text[exponent_14_room];
-    const auto length = static_cast<std::size_t>(render_exponent_14(text, times[p]) - text);
-    std::memcpy(time_text[p], text, 15);
-    time_text[p][15] = static_cast<char>(length);
+    const auto length = static_cast<std::size_t>(render_exponent_14(text, times[q]) - text);
+    std::memcpy(block.time_texts[q], text, 15);
+    block.time_texts[q][15] = static_cast<char>(length);
   }
 }
+
+}  // namespace
+
+void render_time_column(std::int32_t line_count) {
+  for (std::int32_t first = 0; first < line_count; first += block_lines) {
+    render_times(sample_blocks[first / block_lines], std::min(line_count - first, block_lines));
+  }
+}
+
+namespace {
+
+// Writes `lines` lines of `block` for channel `channel` into `out`.
+void write_lines(output_file& out, const sample_block& block, int channel, std::int32_t lines) {
+  const float* const values = block.rows[channel];
+  const time_text* const times = block.time_texts;
+  const double mean = channel_means[channel];
+  const double factor = scale_factors[channel];
+  // Lines go into the buffer a batch at a time, as many as surely fit, so
+  // that the loop keeps its write position in a register.
+  const auto batch_lines = static_cast<std::int32_t>(out.capacity / max_line);
+  for (std::int32_t q = 0; q < lines;) {
+    const std::int32_t end = q + std::min(batch_lines, lines - q);
+    char* c = reserve_output(out, static_cast<std::size_t>(end - q) * max_line);
+    for (; q < end; ++q) {
+      std::memcpy(c, times[q], 16);
+      c += times[q][15];
+      *c++ = ' ';
+      c = render_exponent_14(c, (static_cast<double>(values[q]) - mean) * factor);
+      *c++ = '\n';
+    }
+    commit_output(out, c);
+  }
+}
+
+}  // namespace
 
 bool write_channel_file(int channel, std::int32_t line_count) {
   output_file& out = channel_file;
   if (!create_output(out, output_names[channel].view(), input_file_identity())) return false;
-  const float* const values = sample_table[channel];
-  const double mean = channel_means[channel];
-  const double factor = scale_factors[channel];
-  // Lines go into the buffer a block at a time, as many as surely fit, so
-  // that the loop keeps its write position in a register.
-  const auto block_lines = static_cast<std::int32_t>(out.capacity / max_line);
-  for (std::int32_t p = 0; p < line_count;) {
-    const std::int32_t end = p + std::min(block_lines, line_count - p);
-    char* c = reserve_output(out, static_cast<std::size_t>(end - p) * max_line);
-    for (; p < end; ++p) {
-      std::memcpy(c, time_text[p], 16);
-      c += time_text[p][15];
-      *c++ = ' ';
-      c = render_exponent_14(c, (static_cast<double>(values[p]) - mean) * factor);
-      *c++ = '\n';
-    }
-    commit_output(out, c);
+  for (std::int32_t first = 0; first < line_count; first += block_lines) {
+    write_lines(out, sample_blocks[first / block_lines], channel,
+                std::min(line_count - first, block_lines));
   }
   return close_output(out);
 }

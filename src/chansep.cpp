@@ -257,23 +257,31 @@ bool ask_and_skip_header_lines() {
   return true;
 }
 
-// Stage 9: the data lines, laid out as `layout` says. False when a read
-// error cut the input short.
-bool read_data(const data_layout& layout) {
+// Stage 9: the data lines, laid out and at most as many as `options` say.
+// False when a read error or the memory cut the input short.
+bool read_data(const run_options& options) {
+  const data_layout& layout = options.layout;
   say("\n\n Reading input data......\n");
   const std::string description = layout_description(layout);
   if (!description.empty()) say(" Reading: " + description + " \n");
-  const data_read_result result = read_data_lines(run_settings.total_columns, layout);
+  const data_read_result result =
+      read_data_lines(run_settings.total_columns, layout, options.max_lines);
   const bool read_failed = input_read_failed();
   close_input();
   run_settings.line_count = result.line_count;
   say("\n n=" + render_integer(result.line_count) + " lines read.\n");
   write_lines_read(result.line_count);
   if (result.more_than_limit) {
-    say("\n Warning:  the file holds more than " + render_integer(max_data_lines) +
-        " data lines; the lines after them were not converted. \n");
+    say("\n Warning:  the file holds more than " + render_integer(options.max_lines) +
+        " data lines; the lines after them were not converted (--max-lines=N converts up to N "
+        "lines). \n");
   }
   say(data_warnings_text(result, layout));
+  if (result.out_of_memory) {
+    say_error("not enough memory for more than " + render_integer(result.line_count) +
+              " lines; the lines after them were not converted");
+    return false;
+  }
   if (read_failed) {
     say_error(input_read_failure_text(input_lines_read()));
     return false;
@@ -335,7 +343,7 @@ int run_stages(const run_options& options) {
   // 8. The header lines.
   if (!ask_and_skip_header_lines()) return stop_run();
   // 9. The data lines.
-  bool complete = read_data(options.layout);
+  bool complete = read_data(options);
   // 10. Sample rate, the parameter file closed, channel means.
   complete = report_statistics() && complete;
   // 11. The channel files.

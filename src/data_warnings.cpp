@@ -129,8 +129,8 @@ double float_spacing_at(float magnitude) {
 // the largest time is the first or the last.
 std::string coarse_times(std::int32_t line_count) {
   if (line_count < 2) return {};
-  const float first = sample_table[0][0];
-  const float last = sample_table[0][line_count - 1];
+  const float first = sample_at(0, 0);
+  const float last = sample_at(0, line_count - 1);
   const double interval =
       (static_cast<double>(last) - static_cast<double>(first)) / (line_count - 1);
   if (!(interval > 0) || !std::isfinite(interval)) return {};

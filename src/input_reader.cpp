@@ -24,6 +24,11 @@ struct reader_record {
   data_notes notes;                    // what the data showed, for the warnings
   char delimiter = 0;                  // the layout's delimiter, 0 for whitespace
   char mark = '.';                     // the layout's decimal mark
+  // The data line at which the next block of the table or the line limit
+  // comes, and that limit. In the record, so that the reading loop keeps
+  // no register for them.
+  std::int32_t room_end = 0;
+  std::int32_t line_limit = 0;
 };
 
 reader_record reader;
@@ -284,11 +289,13 @@ struct delimiter_separated {
 }  // namespace
 
 // Only the filled part can be non-zero: the rest is static storage that was
-// never written, and leaving it alone spares touching up to 72 MB.
+// never written, and leaving it alone spares touching up to 72 MB. Blocks
+// added for longer runs are given back.
 void clear_table() {
+  release_added_blocks();
+  const std::int32_t lines = std::min(table_extent.filled_lines, block_lines);
   for (int row = 0; row < table_extent.filled_rows; ++row) {
-    std::memset(sample_table[row], 0,
-                sizeof(float) * static_cast<std::size_t>(table_extent.filled_lines));
+    std::memset(sample_table[row], 0, sizeof(float) * static_cast<std::size_t>(lines));
   }
   table_extent = {};
 }
@@ -351,9 +358,8 @@ const char* parse_field(const char* c, const char* read_end, float& value) {
 // `in_room`: the line ends in a line feed with data_number_room bytes read
 // after its end.
 template <class syntax, bool in_room>
-std::size_t read_fields(const char* c, const data_line& line, const char* read_end, std::size_t row,
-                        std::size_t columns, bool index, const char*& number_end) {
-  const std::int32_t p = line.index;
+std::size_t read_fields(const char* c, const data_line& line, float* column, const char* read_end,
+                        std::size_t row, std::size_t columns, bool index, const char*& number_end) {
   if (index) {
     c = syntax::template skip_index<in_room>(c, line.last);
     if constexpr (syntax::delimiter != 0) {
@@ -364,7 +370,7 @@ std::size_t read_fields(const char* c, const data_line& line, const char* read_e
     }
   } else {
     c = parse_field<syntax::mark, in_room>(syntax::first_field(c, line), read_end,
-                                           sample_table[row][p]);
+                                           column[row * block_lines]);
     ++row;
   }
   const char* const no_more = syntax::no_more_fields(line);
@@ -373,7 +379,7 @@ std::size_t read_fields(const char* c, const data_line& line, const char* read_e
   for (; row < columns; ++row) {
     const char* const field = syntax::template next<in_room>(c, line);
     if (field == no_more) break;
-    c = parse_field<syntax::mark, in_room>(field, read_end, sample_table[row][p]);
+    c = parse_field<syntax::mark, in_room>(field, read_end, column[row * block_lines]);
   }
   number_end = c;
   return row;
@@ -425,7 +431,35 @@ bool first_field_is_fractional(const data_line& line) {
 [[gnu::noinline]] void note_time_not_increasing(std::int32_t p) {
   time_note& note = reader.notes.time_not_increasing;
   if (note.found || p == 0) return;
-  note = {true, file_line_of(p), sample_table[0][p - 1], sample_table[0][p]};
+  note = {true, file_line_of(p), sample_at(0, p - 1), sample_at(0, p)};
+}
+
+// Fills rows `row` to columns - 1 of data line `p`, which lacks them and
+// whose time is at `column`, with the previous line's values, 0 on the
+// first.
+[[gnu::noinline]] void fill_from_line_before(std::size_t row, std::size_t columns, std::int32_t p,
+                                             float* column) {
+  for (; row < columns; ++row) {
+    column[row * block_lines] = p > 0 ? sample_at(static_cast<int>(row), p - 1) : 0.0f;
+  }
+}
+
+// Makes room for data line `p`, reader.room_end, the first of a block
+// after block 0, within the line limit: the line's time in the table, or
+// nullptr, with the reason in `result`, when there is no room.
+[[gnu::noinline]] float* room_for_block(std::int32_t p, std::size_t columns,
+                                        data_read_result& result) {
+  const std::int32_t limit = reader.line_limit;
+  if (p == limit) {
+    result.more_than_limit = true;
+    return nullptr;
+  }
+  if (!add_sample_block(static_cast<int>(columns))) {
+    result.out_of_memory = true;
+    return nullptr;
+  }
+  reader.room_end = p + std::min(limit - p, block_lines);
+  return sample_blocks[p / block_lines].rows[0];
 }
 
 // read_data_lines for one syntax of fields, into rows 0 to columns - 1.
@@ -438,6 +472,8 @@ data_read_result read_lines(std::size_t columns, const data_layout& layout) {
   const std::size_t first_row = rate > 0 ? 1 : 0;
   std::string_view line;
   std::int32_t p = 0;
+  // Line p's time in the table: row k's value is column[k * block_lines].
+  float* column = sample_blocks[0].rows[0];
   // The time of the line before, -infinity before the first.
   float previous_time = -std::numeric_limits<float>::infinity();
   while (read_line(line)) {
@@ -447,23 +483,23 @@ data_read_result read_lines(std::size_t columns, const data_layout& layout) {
       ++reader.blank_lines;
       continue;
     }
-    if (p == max_data_lines) {
-      result.more_than_limit = true;
-      break;
+    if (p == reader.room_end) {
+      column = room_for_block(p, columns, result);
+      if (column == nullptr) break;
     }
     const char* const read_end = input_read_end();
     const bool in_room = read_end - last >= data_number_room;
     const data_line data{line.data(), last, p};
     const char* number_end = nullptr;
-    std::size_t row =
-        in_room
-            ? read_fields<syntax, true>(c, data, read_end, first_row, columns, index, number_end)
-            : read_fields<syntax, false>(c, data, read_end, first_row, columns, index, number_end);
+    std::size_t row = in_room ? read_fields<syntax, true>(c, data, column, read_end, first_row,
+                                                          columns, index, number_end)
+                              : read_fields<syntax, false>(c, data, column, read_end, first_row,
+                                                           columns, index, number_end);
     if (row < columns) {
       // Fields the line lacks keep the previous line's values, 0 on the
       // first. Only short lines are counted, so full ones cost nothing more.
       note_short_line(row - first_row, data, index);
-      for (; row < columns; ++row) sample_table[row][p] = p > 0 ? sample_table[row][p - 1] : 0.0f;
+      fill_from_line_before(row, columns, p, column);
     } else {
       // The last number ends its field, or text follows it.
       if (!syntax::number_ends_field(number_end, last)) note_odd_field(number_end, data);
@@ -471,11 +507,12 @@ data_read_result read_lines(std::size_t columns, const data_layout& layout) {
         note_more_fields<syntax>(number_end, data, columns - first_row);
       }
     }
-    if (first_row != 0) sample_table[0][p] = static_cast<float>(static_cast<double>(p) / rate);
-    const float time = sample_table[0][p];
+    if (first_row != 0) column[0] = static_cast<float>(static_cast<double>(p) / rate);
+    const float time = column[0];
     if (!(time > previous_time)) note_time_not_increasing(p);
     previous_time = time;
     ++p;
+    ++column;
   }
   result.line_count = p;
   result.fields_asked = static_cast<int>(columns - first_row);
@@ -486,7 +523,8 @@ data_read_result read_lines(std::size_t columns, const data_layout& layout) {
 
 }  // namespace
 
-data_read_result read_data_lines(int total_columns, const data_layout& layout) {
+data_read_result read_data_lines(int total_columns, const data_layout& layout,
+                                 std::int32_t line_limit) {
   const char delimiter =
       layout.delimiter == ',' || layout.delimiter == ';' || layout.delimiter == '\t'
           ? layout.delimiter
@@ -501,6 +539,9 @@ data_read_result read_data_lines(int total_columns, const data_layout& layout) {
   reader.delimiter = delimiter;
   reader.mark = comma ? ',' : '.';
   const auto columns = static_cast<std::size_t>(std::clamp(total_columns, 0, max_total_columns));
+  reader.line_limit = std::clamp(line_limit, 0, max_line_limit);
+  reader.room_end = std::min(reader.line_limit, block_lines);
+  release_added_blocks();  // the lines fill the table from block 0 again
   data_read_result result;
   if (delimiter == ',') {
     result = read_lines<delimiter_separated<',', '.'>>(columns, layout);

@@ -9,7 +9,10 @@
 #include <string>
 #include <string_view>
 
-// Sets every value of every row of the sample table to 0.
+#include "run_state.h"
+
+// Sets every value of every row of the sample table to 0, and gives back
+// the blocks added to it.
 void clear_table();
 
 // The next line, its line-end bytes included (a last line may have none),
@@ -79,19 +82,23 @@ struct short_line_bytes {
 
 // Result of reading the data lines.
 struct data_read_result {
-  std::int32_t line_count = 0;   // data lines stored, at most max_data_lines
-  bool more_than_limit = false;  // a further data line was left unread
+  std::int32_t line_count = 0;   // data lines stored, at most the line limit
+  bool more_than_limit = false;  // a further data line was left unread: the limit was reached
+  bool out_of_memory = false;    // a further data line was left unread: no memory for it
   int fields_asked = 0;          // numbers asked for after each line's index
   int fullest_line_fields = 0;   // the most numbers (after the index) a line supplied
   short_line_bytes short_lines;
   data_notes notes;
 };
 
-// Reads data lines laid out as `layout` says into rows 0 to total_columns -
-// 1 of the sample table. Blank lines are skipped; fields a line lacks keep
-// the previous line's values (0 before any line supplied them); extra
-// fields are ignored; an empty field between two delimiters reads as 0.
-data_read_result read_data_lines(int total_columns, const data_layout& layout = {});
+// Reads up to `line_limit` data lines (at most max_line_limit) laid out as
+// `layout` says into rows 0 to total_columns - 1 of the sample table,
+// adding blocks to it as the lines come past block 0. Blank lines are
+// skipped; fields a line lacks keep the previous line's values (0 before
+// any line supplied them); extra fields are ignored; an empty field between
+// two delimiters reads as 0. Stops before a line there is no memory for.
+data_read_result read_data_lines(int total_columns, const data_layout& layout = {},
+                                 std::int32_t line_limit = max_data_lines);
 
 // Header and data lines read from the input since its header lines, blank
 // ones included: the number of the line a failure stopped at, less one.

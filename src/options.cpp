@@ -9,6 +9,7 @@
 #include "console.h"
 #include "number_parse.h"
 #include "number_render.h"
+#include "run_state.h"
 
 namespace {
 
@@ -55,6 +56,13 @@ constexpr std::string_view help_text =
     "Example, a semicolon file with decimal commas, the time first:\n"
     "  chansep --no-index \"--delimiter=;\" --decimal-comma\n"
     "\n"
+    "  --max-lines=N     convert up to N data lines, 1 to 100000000 (1000000\n"
+    "                    unless told); past the first million, each line takes\n"
+    "                    4 bytes a channel and 20 more, 84 at 16 channels:\n"
+    "                    --max-lines=6000000 for ten minutes at 10 kHz takes\n"
+    "                    about 500 MB. Without the memory, the lines read are\n"
+    "                    converted and the run ends with status 2.\n"
+    "\n"
     "At the end, and after an error that stops the run, it waits for a key\n"
     "when its output is on the terminal or console, so that a double-clicked\n"
     "window stays open; with its output in a file or a pipe, or with\n"
@@ -89,6 +97,17 @@ bool read_rate(std::string_view text, double& rate) {
   return rate > 0 && std::isfinite(rate);
 }
 
+// The count of --max-lines=N: a whole number from 1 to max_line_limit,
+// written whole.
+bool read_max_lines(std::string_view text, std::int32_t& lines) {
+  const char* const last = text.data() + text.size();
+  const parse_result r = parse_number(text.data(), last, number_variant::answer_integer);
+  if (!r.found || r.ptr != last || text.empty() || is_space(text.front())) return false;
+  if (!(r.value >= 1 && r.value <= max_line_limit)) return false;
+  lines = static_cast<std::int32_t>(r.value);
+  return true;
+}
+
 // The byte of --delimiter=C.
 bool read_delimiter(std::string_view text, char& delimiter) {
   if (text == "," || text == ";") {
@@ -101,6 +120,13 @@ bool read_delimiter(std::string_view text, char& delimiter) {
   return true;
 }
 
+// An option that takes a value, written with one.
+std::string_view value_example(std::string_view name) {
+  if (name == "--rate") return "--rate=1000";
+  if (name == "--max-lines") return "--max-lines=5000000";
+  return "--delimiter=,";
+}
+
 // The options seen so far, to refuse one given twice.
 struct seen_options {
   bool help = false;
@@ -110,6 +136,7 @@ struct seen_options {
   bool delimiter = false;
   bool decimal_comma = false;
   bool no_wait = false;
+  bool max_lines = false;
 };
 
 // Takes one argument into `options`. False, with the problem in `problem`,
@@ -138,6 +165,9 @@ bool take_argument(std::string_view argument, seen_options& seen, run_options& o
     flag = &seen.decimal_comma;
   } else if (name == "--no-wait") {
     flag = &seen.no_wait;
+  } else if (name == "--max-lines") {
+    flag = &seen.max_lines;
+    takes_value = true;
   } else {
     problem = argument.starts_with("--") ? "unknown option " + std::string(name)
                                          : "unknown argument " + std::string(argument) +
@@ -151,7 +181,7 @@ bool take_argument(std::string_view argument, seen_options& seen, run_options& o
   *flag = true;
   if (has_value != takes_value) {
     problem = std::string(name).append(takes_value ? " needs a value, as in " : " takes no value");
-    if (takes_value) problem += name == "--rate" ? "--rate=1000" : "--delimiter=,";
+    if (takes_value) problem += value_example(name);
     return false;
   }
   data_layout& layout = options.layout;
@@ -160,6 +190,11 @@ bool take_argument(std::string_view argument, seen_options& seen, run_options& o
   if (name == "--no-wait") options.no_wait = true;
   if (name == "--rate" && !read_rate(value, layout.rate)) {
     problem = "--rate=" + std::string(value) + ": the rate must be a positive number of hertz";
+    return false;
+  }
+  if (name == "--max-lines" && !read_max_lines(value, options.max_lines)) {
+    problem = "--max-lines=" + std::string(value) +
+              ": the line count must be a whole number from 1 to 100000000";
     return false;
   }
   if (name == "--delimiter" && !read_delimiter(value, layout.delimiter)) {

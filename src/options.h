@@ -1,15 +1,17 @@
-// The command line: --help, --version, --no-wait and the options that say
+// The command line: --help, --version, --no-wait, --max-lines and the options that say
 // how the data lines are laid out. The answers themselves come on standard input.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "input_reader.h"
 
 // What the command line asks of a run.
 struct run_options {
-  data_layout layout;    // how the data lines are laid out
-  bool no_wait = false;  // no key wait at the end, whatever the console
+  data_layout layout;                        // how the data lines are laid out
+  bool no_wait = false;                      // no key wait at the end, whatever the console
+  std::int32_t max_lines = max_data_lines;  // the most data lines converted
 };
 
 // Reads the arguments after the program's name into `options`. Returns

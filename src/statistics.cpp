@@ -1,6 +1,8 @@
 // Sample interval, sample rate and channel means, and their console lines.
 #include "statistics.h"
 
+#include <algorithm>
+
 #include "number_render.h"
 #include "run_state.h"
 
@@ -11,18 +13,17 @@ bool compute_sample_rate(std::int32_t line_count) {
   sample_interval = 0;
   sample_rate = 0;
   if (line_count < 2) return false;
-  const float* const times = sample_table[0];
-  sample_interval = (static_cast<double>(times[line_count - 1]) - static_cast<double>(times[0])) /
-                    static_cast<double>(line_count - 1);
+  sample_interval =
+      (static_cast<double>(sample_at(0, line_count - 1)) - static_cast<double>(sample_at(0, 0))) /
+      static_cast<double>(line_count - 1);
   sample_rate = 1.0 / sample_interval;
   return true;
 }
 
 std::string time_span_text(std::int32_t line_count) {
   if (line_count < 2) return {};
-  const float* const times = sample_table[0];
-  return "\n start time = " + render(conversion::fixed, times[0]) +
-         " \n end   time = " + render(conversion::fixed, times[line_count - 1]) + " \n\n";
+  return "\n start time = " + render(conversion::fixed, sample_at(0, 0)) +
+         " \n end   time = " + render(conversion::fixed, sample_at(0, line_count - 1)) + " \n\n";
 }
 
 std::string sample_rate_text(bool rate_known) {
@@ -38,8 +39,12 @@ void compute_channel_means(int total_columns, std::int32_t line_count, std::int3
   // is summed in line order, all channels side by side, so that their
   // additions overlap instead of each waiting for the one before.
   double sums[table_rows] = {};
-  for (std::int32_t p = 0; p < line_count; ++p) {
-    for (int k = 1; k < total_columns; ++k) sums[k] += sample_table[k][p];
+  for (std::int32_t first = 0; first < line_count; first += block_lines) {
+    const sample_row* const rows = sample_blocks[first / block_lines].rows;
+    const std::int32_t lines = std::min(line_count - first, block_lines);
+    for (std::int32_t q = 0; q < lines; ++q) {
+      for (int k = 1; k < total_columns; ++k) sums[k] += rows[k][q];
+    }
   }
   for (int k = 1; k < total_columns; ++k) {
     channel_means[k] = static_cast<float>(sums[k] / line_count);

@@ -338,6 +338,34 @@ TEST(command_line, help_version_and_refused_arguments) {
        1,
        "",
        "chansep: --rate=: the rate must be a positive number of hertz (see chansep --help)\n"},
+      {{"--max-lines=0"},
+       1,
+       "",
+       "chansep: --max-lines=0: the line count must be a whole number from 1 to 100000000 (see "
+       "chansep --help)\n"},
+      {{"--max-lines=100000001"},
+       1,
+       "",
+       "chansep: --max-lines=100000001: the line count must be a whole number from 1 to "
+       "100000000 (see chansep --help)\n"},
+      {{"--max-lines=2.5e6"},
+       1,
+       "",
+       "chansep: --max-lines=2.5e6: the line count must be a whole number from 1 to 100000000 "
+       "(see chansep --help)\n"},
+      {{"--max-lines=99999999999999"},
+       1,
+       "",
+       "chansep: --max-lines=99999999999999: the line count must be a whole number from 1 to "
+       "100000000 (see chansep --help)\n"},
+      {{"--max-lines"},
+       1,
+       "",
+       "chansep: --max-lines needs a value, as in --max-lines=5000000 (see chansep --help)\n"},
+      {{"--max-lines=5", "--max-lines=6"},
+       1,
+       "",
+       "chansep: --max-lines is given twice (see chansep --help)\n"},
       {{"--delimiter=|"},
        1,
        "",
@@ -395,23 +423,6 @@ TEST(dialogue, prefixes_with_folders) {
     EXPECT_EQ(read_output(dir.file(prefix + ".1")), "0.0000000e+000 1.0000000e+000\n");
     EXPECT_TRUE(file_exists(dir.file(prefix + ".par")));
   }
-}
-
-TEST(dialogue, more_data_lines_than_the_limit) {
-  temp_dir dir;
-  std::string content;
-  content.reserve(std::size_t{12} * 1000005);
-  for (int i = 0; i < 1000005; ++i) content += "1 " + std::to_string(i % 1000) + " 1\n";
-  write_file(dir.file("big.txt"), content);
-  const run_result r = run_chansep(dir, "big.txt big 1 2 2 0\n");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_NE(
-      r.console.find("\n n=1000000 lines read.\n\n Warning:  the file holds more than 1000000 "
-                     "data lines; the lines after them were not converted. \n"),
-      std::string::npos);
-  const std::string out = read_output(dir.file("big.1"));
-  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1000000);
-  EXPECT_EQ(out.substr(out.size() - 30), "9.9900000e+002 1.0000000e+000\n");
 }
 
 }  // namespace

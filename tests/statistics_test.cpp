@@ -105,4 +105,28 @@ TEST(channel_means, only_when_asked_and_only_with_data) {
   EXPECT_EQ(channel_means_text(3, 0, 1), "\n No data lines: no channel means. \n");
 }
 
+// A run past the first million lines: the rate and the means cover the
+// lines of every block, not only the first.
+TEST(statistics, cover_every_block_of_a_long_run) {
+  clear_table();
+  ASSERT_TRUE(add_sample_block(3));
+  const std::int32_t n = block_lines + block_lines / 2;
+  for (std::int32_t q = 0; q < block_lines; ++q) {
+    sample_table[1][q] = 1;
+    sample_table[2][q] = -1;
+  }
+  for (std::int32_t q = 0; q < block_lines / 2; ++q) {
+    sample_blocks[1].rows[1][q] = 4;
+    sample_blocks[1].rows[2][q] = 2;
+  }
+  sample_blocks[1].rows[0][block_lines / 2 - 1] = static_cast<float>(n - 1);
+  ASSERT_TRUE(compute_sample_rate(n));
+  EXPECT_EQ(sample_rate, 1.0);
+  EXPECT_EQ(time_span_text(n), "\n start time = 0.000000 \n end   time = 1499999.000000 \n\n");
+  compute_channel_means(3, n, 1);
+  EXPECT_EQ(channel_means_text(3, n, 1), " ch=1   mean=        2 \n ch=2   mean=        0 \n");
+  clear_table();
+  EXPECT_EQ(sample_block_count, 1) << "the added block outlives the run";
+}
+
 }  // namespace
