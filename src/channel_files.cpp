@@ -47,14 +47,14 @@ int channel_file_clashing_with_input(int total_columns) {
 
 namespace {
 
-// The time texts of `lines` lines of `block`.
-void render_times(const sample_block& block, std::int32_t lines) {
-  const float* const times = block.rows[0];
+// The time texts of `lines` lines of a block: `times` its times, `texts`
+// its time texts.
+[[gnu::noinline]] void render_times(const float* times, time_text* texts, std::int32_t lines) {
   for (std::int32_t q = 0; q < lines; ++q) {
     char text[exponent_14_room];
     const auto length = static_cast<std::size_t>(render_exponent_14(text, times[q]) - text);
-    std::memcpy(block.time_texts[q], text, 15);
-    block.time_texts[q][15] = static_cast<char>(length);
+    std::memcpy(texts[q], text, 15);
+    texts[q][15] = static_cast<char>(length);
   }
 }
 
@@ -62,7 +62,8 @@ void render_times(const sample_block& block, std::int32_t lines) {
 
 void render_time_column(std::int32_t line_count) {
   for (std::int32_t first = 0; first < line_count; first += block_lines) {
-    render_times(sample_blocks[first / block_lines], std::min(line_count - first, block_lines));
+    const sample_block& block = sample_blocks[first / block_lines];
+    render_times(block.rows[0], block.time_texts, std::min(line_count - first, block_lines));
   }
 }
 

@@ -464,7 +464,7 @@ bool first_field_is_fractional(const data_line& line) {
 
 // read_data_lines for one syntax of fields, into rows 0 to columns - 1.
 template <class syntax>
-data_read_result read_lines(std::size_t columns, const data_layout& layout) {
+[[gnu::noinline]] data_read_result read_lines(std::size_t columns, const data_layout& layout) {
   data_read_result result;
   const bool index = layout.index;
   const double rate = layout.rate;
