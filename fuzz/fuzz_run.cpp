@@ -3,8 +3,8 @@
 // are those before it, with "/" made "_" so that no file lands outside the
 // folder. Any crash, hang or undefined behaviour is a finding, and so is a
 // run that changes its input file or ends with an unknown status. The
-// input's length picks how its data lines are read: the default layout or
-// one of the options'.
+// input's length picks how its data lines are read (the default layout or
+// one of the options') and how many of them at most.
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -21,6 +21,7 @@
 #include "answer_reader.h"
 #include "chansep.h"
 #include "console.h"
+#include "run_state.h"
 
 namespace {
 
@@ -101,6 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     default:
       break;
   }
+  // Some runs stop at a small line limit, and some may hold more lines than
+  // the default, from a few lines on.
+  if (size % 3 == 1) options.max_lines = 1 + static_cast<std::int32_t>(size % 5);
+  if (size % 3 == 2) options.max_lines = max_line_limit;
   const int status = run_conversion(options);
   stdin = saved;
   std::fclose(in);
