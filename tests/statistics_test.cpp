@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -111,6 +112,7 @@ TEST(statistics, cover_every_block_of_a_long_run) {
   clear_table();
   ASSERT_TRUE(add_sample_block(3));
   const std::int32_t n = block_lines + block_lines / 2;
+  sample_table[0][0] = 0;
   for (std::int32_t q = 0; q < block_lines; ++q) {
     sample_table[1][q] = 1;
     sample_table[2][q] = -1;
@@ -127,6 +129,9 @@ TEST(statistics, cover_every_block_of_a_long_run) {
   EXPECT_EQ(channel_means_text(3, n, 1), " ch=1   mean=        2 \n ch=2   mean=        0 \n");
   clear_table();
   EXPECT_EQ(sample_block_count, 1) << "the added block outlives the run";
+  // What this test wrote past the table's filled part, which clear_table
+  // leaves alone.
+  for (int row = 1; row < 3; ++row) std::fill_n(sample_table[row], block_lines, 0.0f);
 }
 
 }  // namespace
