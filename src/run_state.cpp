@@ -20,7 +20,7 @@ int sample_block_count = 1;
 bool add_sample_block(int rows) {
   if (sample_block_count == max_blocks || rows < 1 || rows > table_rows) return false;
   sample_block block;
-  block.rows = new (std::nothrow) sample_row[rows];
+  block.rows = new (std::nothrow) sample_row[static_cast<std::size_t>(rows)];
   block.time_texts = new (std::nothrow) time_text[block_lines];
   if (block.rows == nullptr || block.time_texts == nullptr) {
     delete[] block.rows;
