@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -101,6 +102,10 @@ run_result run_chansep(const temp_dir& dir, const std::string& answers,
   argv.reserve(words.size() + 1);
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+  // The child's peak counts the pages it shares with this process until its
+  // exec: give back what this process freed, so that earlier tests' memory
+  // does not show as the run's.
+  malloc_trim(0);
   const pid_t child = fork();
   if (child == 0) {
     setsid();  // no controlling terminal: the key wait ends at once
