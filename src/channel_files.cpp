@@ -49,6 +49,8 @@ namespace {
 
 // The time texts of `lines` lines of a block: `times` its times, `texts`
 // its time texts.
+// Out of line, as write_lines, so that the compiler lays out the per-line
+// loop alone rather than inside the walk over the blocks.
 [[gnu::noinline]] void render_times(const float* times, time_text* texts, std::int32_t lines) {
   for (std::int32_t q = 0; q < lines; ++q) {
     char text[exponent_14_room];
@@ -61,16 +63,19 @@ namespace {
 }  // namespace
 
 void render_time_column(std::int32_t line_count) {
-  for (std::int32_t first = 0; first < line_count; first += block_lines) {
-    const sample_block& block = sample_blocks[first / block_lines];
-    render_times(block.rows[0], block.time_texts, std::min(line_count - first, block_lines));
+  for (int b = 0; b < blocks_holding(line_count); ++b) {
+    render_times(sample_blocks[b].rows[0], sample_blocks[b].time_texts,
+                 lines_in_block(b, line_count));
   }
 }
 
 namespace {
 
-// Writes `lines` lines of `block` for channel `channel` into `out`.
-void write_lines(output_file& out, const sample_block& block, int channel, std::int32_t lines) {
+// Writes `lines` lines of `block` for channel `channel` into `out`. Out of
+// line: inlined into the walk over the blocks, the per-value loop took 3
+// instructions more a value.
+[[gnu::noinline]] void write_lines(output_file& out, const sample_block& block, int channel,
+                                   std::int32_t lines) {
   const float* const values = block.rows[channel];
   const time_text* const times = block.time_texts;
   const double mean = channel_means[channel];
@@ -97,9 +102,8 @@ void write_lines(output_file& out, const sample_block& block, int channel, std::
 bool write_channel_file(int channel, std::int32_t line_count) {
   output_file& out = channel_file;
   if (!create_output(out, output_names[channel].view(), input_file_identity())) return false;
-  for (std::int32_t first = 0; first < line_count; first += block_lines) {
-    write_lines(out, sample_blocks[first / block_lines], channel,
-                std::min(line_count - first, block_lines));
+  for (int b = 0; b < blocks_holding(line_count); ++b) {
+    write_lines(out, sample_blocks[b], channel, lines_in_block(b, line_count));
   }
   return close_output(out);
 }

@@ -463,6 +463,8 @@ bool first_field_is_fractional(const data_line& line) {
 }
 
 // read_data_lines for one syntax of fields, into rows 0 to columns - 1.
+// Out of line: inlined into read_data_lines, the loop took 6 instructions
+// more a line.
 template <class syntax>
 [[gnu::noinline]] data_read_result read_lines(std::size_t columns, const data_layout& layout) {
   data_read_result result;

@@ -88,23 +88,26 @@ bool refuse(const std::string& problem, int& status) {
   return true;
 }
 
-// The rate of --rate=HZ: a positive finite number, written whole.
-bool read_rate(std::string_view text, double& rate) {
+// An option's value that is one number of `variant` and nothing else.
+bool read_value(std::string_view text, number_variant variant, double& value) {
   const char* const last = text.data() + text.size();
-  const parse_result r = parse_number(text.data(), last, number_variant::answer_real);
+  const parse_result r = parse_number(text.data(), last, variant);
   if (!r.found || r.ptr != last || text.empty() || is_space(text.front())) return false;
-  rate = r.value;
-  return rate > 0 && std::isfinite(rate);
+  value = r.value;
+  return true;
 }
 
-// The count of --max-lines=N: a whole number from 1 to max_line_limit,
-// written whole.
+// The rate of --rate=HZ: a positive finite number.
+bool read_rate(std::string_view text, double& rate) {
+  return read_value(text, number_variant::answer_real, rate) && rate > 0 && std::isfinite(rate);
+}
+
+// The count of --max-lines=N: a whole number from 1 to max_line_limit.
 bool read_max_lines(std::string_view text, std::int32_t& lines) {
-  const char* const last = text.data() + text.size();
-  const parse_result r = parse_number(text.data(), last, number_variant::answer_integer);
-  if (!r.found || r.ptr != last || text.empty() || is_space(text.front())) return false;
-  if (!(r.value >= 1 && r.value <= max_line_limit)) return false;
-  lines = static_cast<std::int32_t>(r.value);
+  double count = 0;
+  if (!read_value(text, number_variant::answer_integer, count)) return false;
+  if (!(count >= 1 && count <= max_line_limit)) return false;
+  lines = static_cast<std::int32_t>(count);
   return true;
 }
 
@@ -194,7 +197,7 @@ bool take_argument(std::string_view argument, seen_options& seen, run_options& o
   }
   if (name == "--max-lines" && !read_max_lines(value, options.max_lines)) {
     problem = "--max-lines=" + std::string(value) +
-              ": the line count must be a whole number from 1 to 100000000";
+              ": the line count must be a whole number from 1 to " + render_integer(max_line_limit);
     return false;
   }
   if (name == "--delimiter" && !read_delimiter(value, layout.delimiter)) {

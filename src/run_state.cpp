@@ -39,5 +39,6 @@ void release_added_blocks() {
     block = {};
   }
 }
+
 float scale_factors[20] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 float channel_means[table_rows];

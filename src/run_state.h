@@ -64,6 +64,16 @@ bool add_sample_block(int rows);
 // Gives back every block added: block 0 alone is left.
 void release_added_blocks();
 
+// The blocks that `line_count` lines fill, and the lines of them in block
+// `block`.
+inline int blocks_holding(std::int32_t line_count) {
+  return (line_count + block_lines - 1) / block_lines;
+}
+inline std::int32_t lines_in_block(int block, std::int32_t line_count) {
+  const std::int32_t after = line_count - block * block_lines;
+  return after < block_lines ? after : block_lines;
+}
+
 // Row `row` of data line `p`, in whichever block holds it.
 inline float sample_at(int row, std::int32_t p) {
   return sample_blocks[p / block_lines].rows[row][p % block_lines];

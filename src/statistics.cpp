@@ -1,8 +1,6 @@
 // Sample interval, sample rate and channel means, and their console lines.
 #include "statistics.h"
 
-#include <algorithm>
-
 #include "number_render.h"
 #include "run_state.h"
 
@@ -39,9 +37,9 @@ void compute_channel_means(int total_columns, std::int32_t line_count, std::int3
   // is summed in line order, all channels side by side, so that their
   // additions overlap instead of each waiting for the one before.
   double sums[table_rows] = {};
-  for (std::int32_t first = 0; first < line_count; first += block_lines) {
-    const sample_row* const rows = sample_blocks[first / block_lines].rows;
-    const std::int32_t lines = std::min(line_count - first, block_lines);
+  for (int b = 0; b < blocks_holding(line_count); ++b) {
+    const sample_row* const rows = sample_blocks[b].rows;
+    const std::int32_t lines = lines_in_block(b, line_count);
     for (std::int32_t q = 0; q < lines; ++q) {
       for (int k = 1; k < total_columns; ++k) sums[k] += rows[k][q];
     }
