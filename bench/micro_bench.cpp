@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "number_parse.h"
-#include "number_render.h"
-#include "render_exponent_14.h"
+#include "number/number_parse.h"
+#include "number/number_render.h"
+#include "number/render_exponent_14.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "number_parse.h"
+#include "number/number_parse.h"
 
 namespace {
 

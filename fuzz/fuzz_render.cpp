@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "number_render.h"
-#include "render_exponent_14.h"
+#include "number/number_render.h"
+#include "number/render_exponent_14.h"
 #include "render_reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -21,7 +21,7 @@
 #include "answer_reader.h"
 #include "chansep.h"
 #include "console.h"
-#include "run_state.h"
+#include "sample_table.h"
 
 namespace {
 

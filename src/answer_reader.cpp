@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "number_parse.h"
+#include "number/number_parse.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "input_file.h"
-#include "number_render.h"
+#include "number/number_render.h"
 #include "output_file.h"
 #include "platform.h"
-#include "render_exponent_14.h"
-#include "run_state.h"
+#include "number/render_exponent_14.h"
+#include "name_field.h"
+#include "sample_table.h"
 
 namespace {
 
@@ -38,9 +38,9 @@ std::string_view channel_file_name(int channel) {
   return output_names[channel].view();
 }
 
-int channel_file_clashing_with_input(int total_columns) {
+int channel_file_clashing_with(const host_file_id& input, int total_columns) {
   for (int k = 1; k < total_columns; ++k) {
-    if (is_input_file(output_names[k].view())) return k;
+    if (is_same_file(host_name_identity(output_names[k].view()), input)) return k;
   }
   return 0;
 }
@@ -71,15 +71,13 @@ void render_time_column(std::int32_t line_count) {
 
 namespace {
 
-// Writes `lines` lines of `block` for channel `channel` into `out`. Out of
-// line: inlined into the walk over the blocks, the per-value loop took 3
-// instructions more a value.
+// Writes `lines` lines of `block` for channel `channel`, less `mean` and
+// times `factor`, into `out`. Out of line: inlined into the walk over the
+// blocks, the per-value loop took 3 instructions more a value.
 [[gnu::noinline]] void write_lines(output_file& out, const sample_block& block, int channel,
-                                   std::int32_t lines) {
+                                   std::int32_t lines, double mean, double factor) {
   const float* const values = block.rows[channel];
   const time_text* const times = block.time_texts;
-  const double mean = channel_means[channel];
-  const double factor = scale_factors[channel];
   // Lines go into the buffer a batch at a time, as many as surely fit, so
   // that the loop keeps its write position in a register.
   const auto batch_lines = static_cast<std::int32_t>(out.capacity / max_line);
@@ -99,11 +97,12 @@ namespace {
 
 }  // namespace
 
-bool write_channel_file(int channel, std::int32_t line_count) {
+bool write_channel_file(int channel, std::int32_t line_count, float mean, float factor,
+                        const host_file_id& input) {
   output_file& out = channel_file;
-  if (!create_output(out, output_names[channel].view(), input_file_identity())) return false;
+  if (!create_output(out, output_names[channel].view(), input)) return false;
   for (int b = 0; b < blocks_holding(line_count); ++b) {
-    write_lines(out, sample_blocks[b], channel, lines_in_block(b, line_count));
+    write_lines(out, sample_blocks[b], channel, lines_in_block(b, line_count), mean, factor);
   }
   return close_output(out);
 }

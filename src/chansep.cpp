@@ -13,9 +13,10 @@
 #include "data_warnings.h"
 #include "input_file.h"
 #include "input_reader.h"
-#include "number_render.h"
+#include "name_field.h"
+#include "number/number_render.h"
 #include "parameter_file.h"
-#include "run_state.h"
+#include "sample_table.h"
 #include "statistics.h"
 
 namespace {
@@ -33,9 +34,10 @@ struct run_settings_record {
   std::int32_t line_count = 0;      // data lines read
   int channel_replacing_input = 0;  // the first channel whose file is the input file, or 0
   bool key_wait = true;             // the run ends with the key wait (no --no-wait)
+  // Multipliers that turn channel k's value (less its mean) into G, indexed
+  // by channel number: 1 unless the scale dialogue set them.
+  float scale_factors[max_total_columns] = {};
 };
-
-run_settings_record run_settings;
 
 // Exit statuses: a completed run, a run stopped by the dialogue or its set-up
 // before any data was converted, and a run whose outputs are incomplete.
@@ -49,19 +51,19 @@ void say_error(std::string_view text) {
 
 // The key wait at the end of every run that reached the dialogue, unless
 // the command line said --no-wait.
-void end_with_key_wait() {
+void end_with_key_wait(const run_settings_record& run_settings) {
   if (run_settings.key_wait) wait_for_key();
 }
 
 // Ends the run early: the parameter file, when open, keeps what it holds;
 // the key wait keeps a double-clicked window open to show why.
-int stop_run() {
+int stop_run(const run_settings_record& run_settings) {
   if (parameter_file_is_open() && !close_parameter_file()) {
     say_error(parameter_file_failure_text());
   }
   close_input();
   say("\n Press any key to exit.");
-  end_with_key_wait();
+  end_with_key_wait(run_settings);
   return exit_stopped;
 }
 
@@ -139,8 +141,9 @@ bool ask_input_file() {
 }
 
 // Creates the parameter file with its input-file record; says why not.
-bool create_parameter_file() {
-  if (open_parameter_file(run_settings.prefix.view(), input_file_name())) return true;
+bool create_parameter_file(const run_settings_record& run_settings) {
+  if (open_parameter_file(run_settings.prefix.view(), input_file_name(), input_file_identity()))
+    return true;
   say_error(parameter_file_failure_text());
   return false;
 }
@@ -148,7 +151,7 @@ bool create_parameter_file() {
 // Stage 4: the prefix, the output names and the parameter file. When a
 // channel file would be the input file, the parameter file waits for the
 // column count, which says whether that channel is written.
-bool ask_prefix() {
+bool ask_prefix(run_settings_record& run_settings) {
   say("\n\n Enter output filename prefix: (example:  testdata )\n");
   std::string prefix;
   const name_outcome outcome = read_name(prefix);
@@ -172,13 +175,14 @@ bool ask_prefix() {
     say_error("the parameter file " + par_name + " would replace the input file");
     return false;
   }
-  run_settings.channel_replacing_input = channel_file_clashing_with_input(max_total_columns);
-  return run_settings.channel_replacing_input != 0 || create_parameter_file();
+  run_settings.channel_replacing_input =
+      channel_file_clashing_with(input_file_identity(), max_total_columns);
+  return run_settings.channel_replacing_input != 0 || create_parameter_file(run_settings);
 }
 
 // Stage 5: the column count, recorded before it is checked. False when it
 // cannot be read or is out of range.
-bool ask_columns() {
+bool ask_columns(run_settings_record& run_settings) {
   say("\n This file assumes that the first column is an index \n and that the second column is "
       "time(sec). \n");
   if (!ask_int("\n\n How many columns of accelerometer data does the file have? \n",
@@ -194,7 +198,7 @@ bool ask_columns() {
                 " would replace the input file");
       return false;
     }
-    if (!create_parameter_file()) return false;
+    if (!create_parameter_file(run_settings)) return false;
   }
   write_total_columns(total);
   if (total > max_total_columns) {
@@ -211,8 +215,8 @@ bool ask_columns() {
 
 // Stage 6: whether to scale, the unit, the format and a factor per channel.
 // False when an answer cannot be read.
-bool ask_scale_factors() {
-  for (float& factor : scale_factors) factor = 1.0f;
+bool ask_scale_factors(run_settings_record& run_settings) {
+  for (float& factor : run_settings.scale_factors) factor = 1.0f;
   if (!ask_int("\n\n Apply a scale factor to the data? \n 1=yes 2=no\n", run_settings.apply_scale))
     return false;
   if (run_settings.apply_scale != 1) return true;
@@ -222,7 +226,7 @@ bool ask_scale_factors() {
     return false;
   }
   for (int k = 1; k < run_settings.total_columns; ++k) {
-    float& factor = scale_factors[k];
+    float& factor = run_settings.scale_factors[k];
     if (run_settings.scale_format == 1) {
       if (!ask_real(
               "\n\n Enter the scale factor for channel " + render_integer(k) + " (G/volt):   \n",
@@ -247,7 +251,7 @@ bool ask_scale_factors() {
 
 // Stage 8: the header count, and the header lines echoed into the record.
 // False when the answer cannot be read.
-bool ask_and_skip_header_lines() {
+bool ask_and_skip_header_lines(run_settings_record& run_settings) {
   if (!ask_int("\n\n Enter the number of header lines to skip. \n", run_settings.header_count))
     return false;
   write_header_count(run_settings.header_count);
@@ -259,7 +263,7 @@ bool ask_and_skip_header_lines() {
 
 // Stage 9: the data lines, laid out and at most as many as `options` say.
 // False when a read error or the memory cut the input short.
-bool read_data(const run_options& options) {
+bool read_data(const run_options& options, run_settings_record& run_settings) {
   const data_layout& layout = options.layout;
   say("\n\n Reading input data......\n");
   const std::string description = layout_description(layout);
@@ -276,7 +280,7 @@ bool read_data(const run_options& options) {
         " data lines; the lines after them were not converted (--max-lines=N converts up to N "
         "lines). \n");
   }
-  say(data_warnings_text(result, layout));
+  say(data_warnings_text(result, layout, input_file_name()));
   if (result.out_of_memory) {
     say_error("not enough memory for more than " + render_integer(result.line_count) +
               " lines; the lines after them were not converted");
@@ -289,27 +293,30 @@ bool read_data(const run_options& options) {
   return true;
 }
 
-// Stage 10: sample rate, its record, the parameter file closed, the means.
-bool report_statistics() {
+// Stage 10: sample rate, its record, the parameter file closed, the means
+// into `means`. False when the parameter file failed.
+bool report_statistics(const run_settings_record& run_settings, channel_means& means) {
   const std::int32_t n = run_settings.line_count;
-  const bool rate_known = compute_sample_rate(n);
-  const std::string rate_line = sample_rate_text(rate_known);
+  const std::string rate_line = sample_rate_text(compute_sample_rate(n));
   say(time_span_text(n) + rate_line);
   write_sample_rate(rate_line);
   const bool recorded = close_parameter_file();
   if (!recorded) say_error(parameter_file_failure_text());
-  compute_channel_means(run_settings.total_columns, n, run_settings.remove_mean);
-  say(channel_means_text(run_settings.total_columns, n, run_settings.remove_mean));
+  means = compute_channel_means(run_settings.total_columns, n, run_settings.remove_mean);
+  say(channel_means_text(means, run_settings.total_columns, n, run_settings.remove_mean));
   return recorded;
 }
 
-// Stage 11: one file per channel, each reported as it is done.
-bool write_and_list_channel_files() {
+// Stage 11: one file per channel, less its mean in `means` and scaled,
+// each reported as it is done.
+bool write_and_list_channel_files(const run_settings_record& run_settings,
+                                  const channel_means& means) {
   say("\n\n Output data files: \n\n");
   render_time_column(run_settings.line_count);
   bool all_written = true;
   for (int k = 1; k < run_settings.total_columns; ++k) {
-    if (write_channel_file(k, run_settings.line_count)) {
+    if (write_channel_file(k, run_settings.line_count, means.of[k], run_settings.scale_factors[k],
+                           input_file_identity())) {
       say("\n  " + std::string(channel_file_name(k)) + " ");
     } else {
       say_error(channel_file_failure_text());
@@ -321,7 +328,7 @@ bool write_and_list_channel_files() {
 
 // Stages 1 to 13; returns the exit status as far as the files go.
 int run_stages(const run_options& options) {
-  run_settings = {};  // the answers start at their initial values
+  run_settings_record run_settings;  // the answers start at their initial values
   run_settings.key_wait = !options.no_wait;
   // 1. Banner.
   say("\n\n\n chansep, ver 1.1,  September 22, 2004");
@@ -330,24 +337,25 @@ int run_stages(const run_options& options) {
   // 2. An empty sample table.
   clear_table();
   // 3. The input file.
-  if (!ask_input_file()) return stop_run();
+  if (!ask_input_file()) return stop_run(run_settings);
   // 4. The prefix, the output names and the parameter file.
-  if (!ask_prefix()) return stop_run();
+  if (!ask_prefix(run_settings)) return stop_run(run_settings);
   // 5. The column count.
-  if (!ask_columns()) return stop_run();
+  if (!ask_columns(run_settings)) return stop_run(run_settings);
   // 6. The scale factors.
-  if (!ask_scale_factors()) return stop_run();
+  if (!ask_scale_factors(run_settings)) return stop_run(run_settings);
   // 7. Mean removal.
   if (!ask_int("\n\n Remove mean from each channel? \n 1=yes 2=no\n", run_settings.remove_mean))
-    return stop_run();
+    return stop_run(run_settings);
   // 8. The header lines.
-  if (!ask_and_skip_header_lines()) return stop_run();
+  if (!ask_and_skip_header_lines(run_settings)) return stop_run(run_settings);
   // 9. The data lines.
-  bool complete = read_data(options);
+  bool complete = read_data(options, run_settings);
   // 10. Sample rate, the parameter file closed, channel means.
-  complete = report_statistics() && complete;
+  channel_means means;
+  complete = report_statistics(run_settings, means) && complete;
   // 11. The channel files.
-  complete = write_and_list_channel_files() && complete;
+  complete = write_and_list_channel_files(run_settings, means) && complete;
   // 12. The parameter file named.
   if (parameter_file_written()) say(parameter_file_announcement());
   // 13. The final message and the key wait.
@@ -357,7 +365,7 @@ int run_stages(const run_options& options) {
     say("\n\n Program ended with errors: some output files are incomplete (see above). \n Press "
         "any key to exit.");
   }
-  end_with_key_wait();
+  end_with_key_wait(run_settings);
   return complete ? exit_completed : exit_output_failed;
 }
 

@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "console.h"
-#include "input_file.h"
+#include "data_notes.h"
 #include "input_reader.h"
-#include "number_render.h"
-#include "run_state.h"
+#include "number/number_render.h"
+#include "sample_table.h"
 
 namespace {
 
@@ -146,15 +146,16 @@ std::string coarse_times(std::int32_t line_count) {
 
 }  // namespace
 
-std::string data_warnings_text(const data_read_result& result, const data_layout& layout) {
+std::string data_warnings_text(const data_read_result& result, const data_layout& layout,
+                               std::string_view input_name) {
   std::string text;
   const std::int32_t n = result.line_count;
   const data_notes& notes = result.notes;
   if (n > 0 && result.fullest_line_fields < result.fields_asked) {
     text += too_few_columns(result, layout);
   }
-  if (input_begins_as_utf16()) {
-    text += warning(std::string(input_file_name()) +
+  if (result.utf16) {
+    text += warning(std::string(input_name) +
                     " begins like text saved as UTF-16, which chansep does not read: its numbers "
                     "read as 0. Save it as ASCII (ANSI) or UTF-8 text and convert it again.");
   }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "number_render.h"
+#include "number/number_render.h"
 #include "platform.h"
 
 input_file_record input_file;
@@ -65,6 +65,7 @@ bool open_input_file(std::string_view name) {
   in.begin = in.end = 0;
   in.at_end = in.failed = in.line_too_long = false;
   in.start_seen = in.utf16 = false;
+  in.lines_read = 0;
   in.identity = host_file_identity(in.file);
   in.is_open = true;
   return true;
@@ -123,6 +124,43 @@ std::string input_read_failure_text(std::int64_t lines_before) {
   }
   return "reading " + name + " failed: " + host_error_text(input_file.error) +
          "; the lines after it were not converted";
+}
+
+bool read_line_the_long_way(std::string_view& line, std::size_t scanned) {
+  if (!input_is_open()) return false;
+  for (;;) {
+    if (!read_more_input()) {
+      // A last line without a line feed is a line; the bytes a read error
+      // cut off are not, nor is the start of a line that is too long.
+      const char* const rest = unread_input();
+      take_input(input_read_end());
+      if (input_read_failed() || rest == input_read_end()) return false;
+      line = {rest, static_cast<std::size_t>(input_read_end() - rest)};
+      ++input_file.lines_read;
+      return true;
+    }
+    const char* const start = unread_input();
+    const auto available = static_cast<std::size_t>(input_read_end() - start);
+    const void* const feed = std::memchr(start + scanned, '\n', available - scanned);
+    if (feed != nullptr) {
+      const char* const next = static_cast<const char*>(feed) + 1;
+      line = {start, static_cast<std::size_t>(next - start)};
+      take_input(next);
+      ++input_file.lines_read;
+      return true;
+    }
+    scanned = available;
+  }
+}
+
+std::int32_t read_header_lines(std::int32_t count, void (*echo)(std::int32_t, std::string_view)) {
+  std::int32_t read = 0;
+  std::string_view line;
+  while (read < count && read_line(line)) {
+    echo(read, line);
+    ++read;
+  }
+  return read;
 }
 
 void close_input() {

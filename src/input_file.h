@@ -1,15 +1,16 @@
-// The input file: its name and identity, and its bytes, read a buffer at a
-// time into a buffer that grows for a long line, with what stopped the
-// reading. The input reader (input_reader.h) takes lines from these bytes.
+// The input file: its name and identity, its bytes, read a buffer at a time
+// into a buffer that grows for a long line, and its lines, with what stopped
+// the reading. The input reader (input_reader.h) splits the data lines.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "platform.h"
-#include "run_state.h"
+#include "name_field.h"
 
 // The longest input line, its line end included; a longer one ends the
 // reading.
@@ -32,6 +33,7 @@ struct input_file_record {
   bool start_seen = false;     // the file's first two bytes were looked at
   bool utf16 = false;          // they are a UTF-16 byte-order mark
   host_file_id identity;       // which file it is, kept once it is closed
+  std::int64_t lines_read = 0;  // lines read_line has handed out since the open
 };
 
 extern input_file_record input_file;
@@ -93,6 +95,39 @@ bool input_read_failed();
 // file is closed): "reading run1.txt failed: Input/output error; the lines
 // after it were not converted", or that line `lines_before` + 1 was too long.
 std::string input_read_failure_text(std::int64_t lines_before);
+
+// read_line once no line feed is among the `scanned` unread bytes: reads
+// more of the file, or takes its last line.
+bool read_line_the_long_way(std::string_view& line, std::size_t scanned);
+
+// The next line, its line-end bytes included (a last line may have none),
+// of up to max_line_bytes. False at the end of the file, after a read error
+// and at a longer line; the bytes of a line that a read error cut off are no
+// line, nor is the start of a line that is too long. The view stays valid
+// until the next read. Inline: the reading loop calls it once a line.
+inline bool read_line(std::string_view& line) {
+  const char* const start = unread_input();
+  const auto available = static_cast<std::size_t>(input_read_end() - start);
+  if (available == 0) return read_line_the_long_way(line, 0);  // also when nothing is open
+  const void* const feed = std::memchr(start, '\n', available);
+  if (feed == nullptr) return read_line_the_long_way(line, available);
+  const char* const next = static_cast<const char*>(feed) + 1;
+  line = {start, static_cast<std::size_t>(next - start)};
+  take_input(next);
+  ++input_file.lines_read;
+  return true;
+}
+
+// Reads up to `count` header lines, the first lines of the newly opened
+// file, and hands each one read, with its number from 0, to `echo`. Returns
+// how many were read; a count <= 0 reads none.
+std::int32_t read_header_lines(std::int32_t count, void (*echo)(std::int32_t, std::string_view));
+
+// The lines read so far, blank ones included: the number in the file of
+// the line read last, and of the line a failure stopped at, less one.
+inline std::int64_t input_lines_read() {
+  return input_file.lines_read;
+}
 
 // Closes the input file and gives its buffer back.
 void close_input();

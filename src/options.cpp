@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "console.h"
-#include "number_parse.h"
-#include "number_render.h"
-#include "run_state.h"
+#include "number/number_parse.h"
+#include "number/number_render.h"
+#include "sample_table.h"
 
 namespace {
 

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "input_reader.h"
+#include "sample_table.h"
 
 // What the command line asks of a run.
 struct run_options {
   data_layout layout;                       // how the data lines are laid out
   bool no_wait = false;                     // no key wait at the end, whatever the console
-  std::int32_t max_lines = max_data_lines;  // the most data lines converted
+  std::int32_t max_lines = default_line_limit;  // the most data lines converted
 };
 
 // Reads the arguments after the program's name into `options`. Returns

@@ -1,8 +1,7 @@
 // The parameter file's records, written through its output_file record.
 #include "parameter_file.h"
 
-#include "input_file.h"
-#include "number_render.h"
+#include "number/number_render.h"
 #include "output_file.h"
 
 namespace {
@@ -17,8 +16,9 @@ std::string parameter_file_name(std::string_view prefix) {
   return std::string(prefix) + ".par";
 }
 
-bool open_parameter_file(std::string_view prefix, std::string_view input_name) {
-  if (!create_output(parameter_file, parameter_file_name(prefix), input_file_identity()))
+bool open_parameter_file(std::string_view prefix, std::string_view input_name,
+                         const host_file_id& input) {
+  if (!create_output(parameter_file, parameter_file_name(prefix), input))
     return false;
   write_output(parameter_file, "\n Input file = ");
   write_output(parameter_file, input_name);

@@ -6,12 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform.h"
+
 // The parameter file's name for `prefix`.
 std::string parameter_file_name(std::string_view prefix);
 
-// Creates the file and writes the input-file record. False when it cannot be
-// created; parameter_file_failure_text says why.
-bool open_parameter_file(std::string_view prefix, std::string_view input_name);
+// Creates the file and writes the input-file record of `input_name`, the
+// file `input`, which it never replaces. False when it cannot be created;
+// parameter_file_failure_text says why.
+bool open_parameter_file(std::string_view prefix, std::string_view input_name,
+                         const host_file_id& input);
 
 // The records, each written at the stage that knows its value. Total columns
 // is 64-bit because an answer of 2147483647 columns makes it 2^31.

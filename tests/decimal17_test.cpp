@@ -1,5 +1,5 @@
 // The 17-digit decimal form: the fast tiers against the big-integer path.
-#include "decimal17.h"
+#include "number/decimal17.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "input_file.h"
-#include "run_state.h"
+#include "sample_table.h"
 #include "test_support.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The shared arithmetic of the number stages, checked over its whole stated
 // range.
-#include "number_bits.h"
+#include "number/number_bits.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "number_parse.h"
+#include "number/number_parse.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Reading numbers: the answer and data-field syntaxes, and every fast tier
 // of the data fields against parse_number.
-#include "number_parse.h"
+#include "number/number_parse.h"
 
 #include <gtest/gtest.h>
 

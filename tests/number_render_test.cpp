@@ -1,6 +1,6 @@
 // Writing numbers: each conversion's text, and the channel files' "%14.7e"
 // path, against tables and the exact reference.
-#include "number_render.h"
+#include "number/number_render.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 
 #include "number_sweeps.h"
-#include "render_exponent_14.h"
+#include "number/render_exponent_14.h"
 #include "render_reference.h"
 
 namespace {

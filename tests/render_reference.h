@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "number_render.h"
+#include "number/number_render.h"
 
 // The text render(c, value) must give. Finite values only; "%f" only below 1e9.
 std::string reference_render(conversion c, double value);

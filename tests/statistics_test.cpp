@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "input_reader.h"
-#include "run_state.h"
+#include "sample_table.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ void fill_row(int row, const std::vector<float>& values) {
   for (std::size_t p = 0; p < values.size(); ++p) sample_table[row][p] = values[p];
 }
 
-TEST(sample_rate, table_of_time_columns) {
+TEST(sample_rate, comes_from_the_first_and_last_time) {
   struct rate_case {
     const char* what;
     std::vector<float> times;
@@ -49,11 +49,12 @@ TEST(sample_rate, table_of_time_columns) {
     sample_table[0][1] = 99;
     fill_row(0, t.times);
     const auto n = static_cast<std::int32_t>(t.times.size());
-    const bool known = compute_sample_rate(n);
-    EXPECT_EQ(known, n >= 2);
-    EXPECT_EQ(time_span_text(n) + sample_rate_text(known), t.console);
-    if (!known) {
-      EXPECT_EQ(sample_rate, 0.0);
+    const sample_rate_result rate = compute_sample_rate(n);
+    EXPECT_EQ(rate.known, n >= 2);
+    EXPECT_EQ(time_span_text(n) + sample_rate_text(rate), t.console);
+    if (!rate.known) {
+      EXPECT_EQ(rate.rate, 0.0);
+      EXPECT_EQ(rate.interval, 0.0);
     }
   }
 }
@@ -61,12 +62,13 @@ TEST(sample_rate, table_of_time_columns) {
 TEST(sample_rate, interval_uses_the_stored_single_precision_times) {
   clear_table();
   fill_row(0, {0, 0.0005f, 0.001f, 0.0015f});
-  ASSERT_TRUE(compute_sample_rate(4));
-  EXPECT_EQ(sample_interval, static_cast<double>(0.0015f) / 3);
-  EXPECT_EQ(sample_rate, 1.0 / (static_cast<double>(0.0015f) / 3));
+  const sample_rate_result rate = compute_sample_rate(4);
+  ASSERT_TRUE(rate.known);
+  EXPECT_EQ(rate.interval, static_cast<double>(0.0015f) / 3);
+  EXPECT_EQ(rate.rate, 1.0 / (static_cast<double>(0.0015f) / 3));
 }
 
-TEST(channel_means, table_of_channels) {
+TEST(channel_means, are_summed_in_double_precision) {
   struct mean_case {
     const char* what;
     std::vector<float> values;
@@ -86,9 +88,9 @@ TEST(channel_means, table_of_channels) {
     clear_table();
     fill_row(1, t.values);
     const auto n = static_cast<std::int32_t>(t.values.size());
-    compute_channel_means(2, n, 1);
-    EXPECT_EQ(channel_means[1], t.mean);
-    EXPECT_EQ(channel_means_text(2, n, 1), t.console);
+    const channel_means means = compute_channel_means(2, n, 1);
+    EXPECT_EQ(means.of[1], t.mean);
+    EXPECT_EQ(channel_means_text(means, 2, n, 1), t.console);
   }
 }
 
@@ -96,14 +98,15 @@ TEST(channel_means, only_when_asked_and_only_with_data) {
   clear_table();
   fill_row(1, {4, 6});
   fill_row(2, {1, 3});
-  compute_channel_means(3, 2, 2);
-  EXPECT_EQ(channel_means[1], 0.0f);
-  EXPECT_EQ(channel_means_text(3, 2, 2), "");
-  compute_channel_means(3, 2, 1);
-  EXPECT_EQ(channel_means_text(3, 2, 1), " ch=1   mean=        5 \n ch=2   mean=        2 \n");
-  compute_channel_means(3, 0, 1);
-  EXPECT_EQ(channel_means[1], 0.0f);
-  EXPECT_EQ(channel_means_text(3, 0, 1), "\n No data lines: no channel means. \n");
+  const channel_means not_asked = compute_channel_means(3, 2, 2);
+  EXPECT_EQ(not_asked.of[1], 0.0f);
+  EXPECT_EQ(channel_means_text(not_asked, 3, 2, 2), "");
+  const channel_means asked = compute_channel_means(3, 2, 1);
+  EXPECT_EQ(channel_means_text(asked, 3, 2, 1),
+            " ch=1   mean=        5 \n ch=2   mean=        2 \n");
+  const channel_means no_lines = compute_channel_means(3, 0, 1);
+  EXPECT_EQ(no_lines.of[1], 0.0f);
+  EXPECT_EQ(channel_means_text(no_lines, 3, 0, 1), "\n No data lines: no channel means. \n");
 }
 
 // A run past the first million lines: the rate and the means cover the
@@ -122,11 +125,9 @@ TEST(statistics, cover_every_block_of_a_long_run) {
     sample_blocks[1].rows[2][q] = 2;
   }
   sample_blocks[1].rows[0][block_lines / 2 - 1] = static_cast<float>(n - 1);
-  ASSERT_TRUE(compute_sample_rate(n));
-  EXPECT_EQ(sample_rate, 1.0);
+  EXPECT_EQ(compute_sample_rate(n).rate, 1.0);
   EXPECT_EQ(time_span_text(n), "\n start time = 0.000000 \n end   time = 1499999.000000 \n\n");
-  compute_channel_means(3, n, 1);
-  EXPECT_EQ(channel_means_text(3, n, 1), " ch=1   mean=        2 \n ch=2   mean=        0 \n");
+  EXPECT_EQ(channel_means_text(compute_channel_means(3, n, 1), 3, n, 1), " ch=1   mean=        2 \n ch=2   mean=        0 \n");
   clear_table();
   EXPECT_EQ(sample_block_count, 1) << "the added block outlives the run";
   // What this test wrote past the table's filled part, which clear_table

@@ -1,0 +1,238 @@
+// How a data line splits into fields: the scanning helpers, and the two
+// syntaxes the layouts use, fields separated by runs of whitespace and
+// fields separated by one delimiter each. A syntax finds where the next
+// field starts; the numbers themselves are parsed by the reader. What a
+// syntax sees that may not be what was meant (a number followed by other
+// bytes, an empty field) it hands to its `observer`, a type with
+//   static void odd_field(const char* start, const char* end, char mark, const data_line&);
+//   static void empty_field(const data_line&);
+// so that this layer calls nothing above it.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "number/number_parse.h"
+
+// A data line being split: its bytes, line end included, and its number
+// among the data lines. The out-of-line slow paths take its parts one by
+// one, so that it never needs to be in memory.
+struct data_line {
+  const char* first;
+  const char* last;
+  std::int32_t index;
+};
+
+namespace field_scan {
+
+inline const char* skip_space(const char* p, const char* last) {
+  while (p != last && is_space(*p)) ++p;
+  return p;
+}
+
+inline const char* skip_field(const char* p, const char* last) {
+  while (p != last && !is_space(*p)) ++p;
+  return p;
+}
+
+// The start of the field after the one `p` is in (or after the whitespace
+// at `p`); `last` when the line has no more fields.
+inline const char* field_after(const char* p, const char* last) {
+  return skip_space(skip_field(p, last), last);
+}
+
+// A byte that may surround a field: whitespace other than the delimiter
+// (with no delimiter, any whitespace).
+constexpr bool is_blank(char c, char delimiter) {
+  return is_space(c) && c != delimiter;
+}
+
+inline const char* skip_blanks(const char* p, const char* last, char delimiter) {
+  while (p != last && is_blank(*p, delimiter)) ++p;
+  return p;
+}
+
+// The first `delimiter` from `p` on, or null when the line has none.
+inline const char* find_delimiter(const char* p, const char* last, char delimiter) {
+  return static_cast<const char*>(std::memchr(p, delimiter, static_cast<std::size_t>(last - p)));
+}
+
+// skip_field for a line that ends in a line feed with 8 readable bytes
+// after it: a word at a time up to the first byte below '!', which the line
+// feed bounds.
+inline const char* skip_field_in_room(const char* p, const char* last) {
+  if constexpr (std::endian::native == std::endian::little) {
+    using parse_detail::repeat_byte;
+    for (;;) {
+      const std::uint64_t word = parse_detail::load8(p);
+      // The lowest byte marked is exactly the first below '!'; a borrow may
+      // only mark bytes after it.
+      const std::uint64_t below = (word - repeat_byte(0x21)) & ~word & repeat_byte(0x80);
+      if (below != 0) {
+        p += std::countr_zero(below) >> 3;
+        break;
+      }
+      p += 8;
+    }
+  }
+  return skip_field(p, last);  // at once at a space; on past other control bytes
+}
+
+}  // namespace field_scan
+
+// Fields separated by runs of whitespace, numbers written with `point`.
+template <char point, class observer>
+struct blank_separated {
+  static constexpr char delimiter = 0;
+  static constexpr char mark = point;
+
+  // Where the line's first field starts, or `last` for a blank line.
+  static const char* line_start(const char* first, const char* last) {
+    return field_scan::skip_space(first, last);
+  }
+  // Past the index field that starts at `c`.
+  template <bool in_room>
+  static const char* skip_index(const char* c, const char* last) {
+    return in_room ? field_scan::skip_field_in_room(c, last) : field_scan::skip_field(c, last);
+  }
+  // The first field's start when the line has no index.
+  static const char* first_field(const char* c, const data_line& /*line*/) { return c; }
+  // The start of the field after the number that ends at `p`; see
+  // next_in_room. p[1] must be readable when `in_room`.
+  template <bool in_room>
+  static const char* next(const char* p, const data_line& line) {
+    if (in_room || line.last - p >= 2) return next_in_room(p, line);
+    return next_the_long_way(p, line);
+  }
+  // What next returns when the line has no more fields.
+  static const char* no_more_fields(const data_line& line) { return line.last; }
+  // Whether a line's last number, ending at `number_end`, ends its field.
+  static bool number_ends_field(const char* number_end, const char* last) {
+    return number_end == last || is_space(*number_end);
+  }
+  // The fields after the one that `number_end` lies in.
+  static std::size_t fields_after(const char* number_end, const char* last) {
+    std::size_t fields = 0;
+    for (const char* c = field_scan::field_after(number_end, last); c != last;
+         c = field_scan::field_after(c, last)) {
+      ++fields;
+    }
+    return fields;
+  }
+  // The line's first field.
+  static std::string_view first_field_of(const data_line& line) {
+    const char* const start = field_scan::skip_space(line.first, line.last);
+    return {start, static_cast<std::size_t>(field_scan::skip_field(start, line.last) - start)};
+  }
+  // Hands the field that `number_end` lies in, which the number does not
+  // end, to the observer.
+  [[gnu::noinline]] static void report_odd_field(const char* number_end, const data_line& line) {
+    const char* start = number_end;
+    while (start != line.first && !is_space(start[-1])) --start;
+    observer::odd_field(start, field_scan::skip_field(number_end, line.last), mark, line);
+  }
+
+ private:
+  // The start of the field after the number that ends at `p`, or after the
+  // index; line.last when the line has no more fields. p[1] must be
+  // readable. A number followed by other bytes than whitespace is reported.
+  static const char* next_in_room(const char* p, const data_line& line) {
+    // Fields are mostly separated by one blank or tab; every byte above the
+    // blank starts a field.
+    const auto separator = static_cast<unsigned char>(p[0]);
+    if ((separator == ' ' || separator == '\t') && static_cast<unsigned char>(p[1]) > ' ') {
+      return p + 1;
+    }
+    return next_the_long_way(p, line);
+  }
+  // next_in_room past the one separator of one blank or tab: several
+  // blanks, a line end, or a number followed by other bytes. Out of line,
+  // so that the fields' loop keeps its registers.
+  [[gnu::noinline]] static const char* next_the_long_way(const char* p, const data_line& line) {
+    if (p != line.last && !is_space(*p)) report_odd_field(p, line);
+    return field_scan::field_after(p, line.last);
+  }
+};
+
+// Fields separated by one `separator` byte each, blanks around a field
+// ignored, numbers written with `point`.
+template <char separator, char point, class observer>
+struct delimiter_separated {
+  static constexpr char delimiter = separator;
+  static constexpr char mark = point;
+
+  static const char* line_start(const char* first, const char* last) {
+    return field_scan::skip_blanks(first, last, delimiter);
+  }
+  // The delimiter after the index, or null when the line has none.
+  template <bool in_room>
+  static const char* skip_index(const char* c, const char* last) {
+    return field_scan::find_delimiter(c, last, delimiter);
+  }
+  static const char* first_field(const char* c, const data_line& line) {
+    if (*c == delimiter) observer::empty_field(line);
+    return c;
+  }
+  // The start of the field after the number that ends at `p`; null when the
+  // line has no more fields. An empty field starts at the next delimiter or
+  // at the line end. p[1] must be readable when `in_room`.
+  template <bool in_room>
+  static const char* next(const char* p, const data_line& line) {
+    if (in_room || line.last - p >= 2) return next_in_room(p, line);
+    return next_the_long_way(p, line);
+  }
+  static const char* no_more_fields(const data_line& /*line*/) { return nullptr; }
+  static bool number_ends_field(const char* number_end, const char* last) {
+    const char* const c = field_scan::skip_blanks(number_end, last, delimiter);
+    return c == last || *c == delimiter;
+  }
+  static std::size_t fields_after(const char* number_end, const char* last) {
+    return static_cast<std::size_t>(std::count(number_end, last, delimiter));
+  }
+  static std::string_view first_field_of(const data_line& line) {
+    const char* const start = field_scan::skip_blanks(line.first, line.last, delimiter);
+    const char* end = field_scan::find_delimiter(start, line.last, delimiter);
+    if (end == nullptr) end = line.last;
+    return {start, static_cast<std::size_t>(end - start)};
+  }
+  [[gnu::noinline]] static void report_odd_field(const char* number_end, const data_line& line) {
+    const char* start = number_end;
+    while (start != line.first && start[-1] != delimiter) --start;
+    start = field_scan::skip_blanks(start, line.last, delimiter);
+    const char* end = field_scan::find_delimiter(number_end, line.last, delimiter);
+    if (end == nullptr) end = line.last;
+    while (end != start && field_scan::is_blank(end[-1], delimiter)) --end;
+    observer::odd_field(start, end, mark, line);
+  }
+
+ private:
+  static const char* next_in_room(const char* p, const data_line& line) {
+    const auto next = static_cast<unsigned char>(p[1]);
+    if (p[0] == delimiter && next > ' ' && next != static_cast<unsigned char>(delimiter)) {
+      return p + 1;
+    }
+    return next_the_long_way(p, line);
+  }
+  // next_in_room past anything but one delimiter followed by a field's first
+  // byte: blanks, an empty field, the line's end, or a number followed by
+  // other bytes, which is reported.
+  [[gnu::noinline]] static const char* next_the_long_way(const char* p, const data_line& line) {
+    const char* sep = field_scan::skip_blanks(p, line.last, delimiter);
+    if (sep == line.last) return nullptr;
+    if (*sep != delimiter) {
+      report_odd_field(p, line);
+      sep = field_scan::find_delimiter(sep, line.last, delimiter);
+      if (sep == nullptr) return nullptr;
+    }
+    const char* const field = field_scan::skip_blanks(sep + 1, line.last, delimiter);
+    if (field != line.last && *field != delimiter) return field;
+    observer::empty_field(line);
+    // An empty last field starts at its line end, where no number is read
+    // and from where no other field follows.
+    return field == line.last ? sep + 1 : field;
+  }
+};
