@@ -123,99 +123,108 @@ bool read_delimiter(std::string_view text, char& delimiter) {
   return true;
 }
 
-// An option that takes a value, written with one.
-std::string_view value_example(std::string_view name) {
-  if (name == "--rate") return "--rate=1000";
-  if (name == "--max-lines") return "--max-lines=5000000";
-  return "--delimiter=,";
-}
-
-// The options seen so far, to refuse one given twice.
-struct seen_options {
+// What the command line asks: the run's options, or the help or the version.
+struct arguments_record {
+  run_options options;
   bool help = false;
   bool version = false;
-  bool no_index = false;
-  bool rate = false;
-  bool delimiter = false;
-  bool decimal_comma = false;
-  bool no_wait = false;
-  bool max_lines = false;
 };
 
-// Takes one argument into `options`. False, with the problem in `problem`,
-// when it cannot be taken.
-bool take_argument(std::string_view argument, seen_options& seen, run_options& options,
-                   std::string& problem) {
+// Takes an option's value (empty for an option without one) into
+// `arguments`. False, with the problem in `problem`, when it is refused.
+using option_taker = bool (*)(std::string_view value, arguments_record& arguments,
+                              std::string& problem);
+
+// An option: its name, an example of it with a value (null for an option
+// that takes none), and what taking it does.
+struct option_entry {
+  std::string_view name;
+  const char* value_example;
+  option_taker take;
+};
+
+constexpr option_entry option_table[] = {
+    {"--help", nullptr,
+     [](std::string_view, arguments_record& a, std::string&) { return a.help = true; }},
+    {"--version", nullptr,
+     [](std::string_view, arguments_record& a, std::string&) { return a.version = true; }},
+    {"--no-index", nullptr,
+     [](std::string_view, arguments_record& a, std::string&) {
+       a.options.layout.index = false;
+       return true;
+     }},
+    {"--rate", "--rate=1000",
+     [](std::string_view value, arguments_record& a, std::string& problem) {
+       if (read_rate(value, a.options.layout.rate)) return true;
+       problem = "--rate=" + std::string(value) + ": the rate must be a positive number of hertz";
+       return false;
+     }},
+    {"--delimiter", "--delimiter=,",
+     [](std::string_view value, arguments_record& a, std::string& problem) {
+       if (read_delimiter(value, a.options.layout.delimiter)) return true;
+       problem = "--delimiter=" + std::string(value) + ": the delimiter must be , ; or tab";
+       return false;
+     }},
+    {"--decimal-comma", nullptr,
+     [](std::string_view, arguments_record& a, std::string&) {
+       return a.options.layout.decimal_comma = true;
+     }},
+    {"--no-wait", nullptr,
+     [](std::string_view, arguments_record& a, std::string&) { return a.options.no_wait = true; }},
+    {"--max-lines", "--max-lines=5000000",
+     [](std::string_view value, arguments_record& a, std::string& problem) {
+       if (read_max_lines(value, a.options.max_lines)) return true;
+       problem = "--max-lines=" + std::string(value) +
+                 ": the line count must be a whole number from 1 to " +
+                 render_integer(max_line_limit);
+       return false;
+     }},
+};
+
+constexpr std::size_t option_count = std::size(option_table);
+
+// Takes one argument into `arguments`; `seen` marks the options of the table
+// given so far. False, with the problem in `problem`, when it cannot be
+// taken.
+bool take_argument(std::string_view argument, bool (&seen)[option_count],
+                   arguments_record& arguments, std::string& problem) {
   const std::size_t equals = argument.find('=');
   const std::string_view name = argument.substr(0, equals);
   const bool has_value = equals != std::string_view::npos;
   const std::string_view value = has_value ? argument.substr(equals + 1) : std::string_view{};
-  bool* flag = nullptr;
-  bool takes_value = false;
-  if (name == "--help") {
-    flag = &seen.help;
-  } else if (name == "--version") {
-    flag = &seen.version;
-  } else if (name == "--no-index") {
-    flag = &seen.no_index;
-  } else if (name == "--rate") {
-    flag = &seen.rate;
-    takes_value = true;
-  } else if (name == "--delimiter") {
-    flag = &seen.delimiter;
-    takes_value = true;
-  } else if (name == "--decimal-comma") {
-    flag = &seen.decimal_comma;
-  } else if (name == "--no-wait") {
-    flag = &seen.no_wait;
-  } else if (name == "--max-lines") {
-    flag = &seen.max_lines;
-    takes_value = true;
-  } else {
+  std::size_t k = 0;
+  while (k < option_count && option_table[k].name != name) ++k;
+  if (k == option_count) {
     problem = argument.starts_with("--") ? "unknown option " + std::string(name)
                                          : "unknown argument " + std::string(argument) +
                                                "; chansep takes its answers on standard input";
     return false;
   }
-  if (*flag) {
+  const option_entry& option = option_table[k];
+  if (seen[k]) {
     problem = std::string(name).append(" is given twice");
     return false;
   }
-  *flag = true;
+  seen[k] = true;
+  const bool takes_value = option.value_example != nullptr;
   if (has_value != takes_value) {
     problem = std::string(name).append(takes_value ? " needs a value, as in " : " takes no value");
-    if (takes_value) problem += value_example(name);
+    if (takes_value) problem += option.value_example;
     return false;
   }
-  data_layout& layout = options.layout;
-  if (name == "--no-index") layout.index = false;
-  if (name == "--decimal-comma") layout.decimal_comma = true;
-  if (name == "--no-wait") options.no_wait = true;
-  if (name == "--rate" && !read_rate(value, layout.rate)) {
-    problem = "--rate=" + std::string(value) + ": the rate must be a positive number of hertz";
-    return false;
-  }
-  if (name == "--max-lines" && !read_max_lines(value, options.max_lines)) {
-    problem = "--max-lines=" + std::string(value) +
-              ": the line count must be a whole number from 1 to " + render_integer(max_line_limit);
-    return false;
-  }
-  if (name == "--delimiter" && !read_delimiter(value, layout.delimiter)) {
-    problem = "--delimiter=" + std::string(value) + ": the delimiter must be , ; or tab";
-    return false;
-  }
-  return true;
+  return option.take(value, arguments, problem);
 }
 
 }  // namespace
 
 bool answer_arguments(int argc, const char* const* argv, run_options& options, int& status) {
-  options = {};
-  seen_options seen;
+  arguments_record arguments;
+  bool seen[option_count] = {};
   for (int k = 1; k < argc; ++k) {
     std::string problem;
-    if (!take_argument(argv[k], seen, options, problem)) return refuse(problem, status);
+    if (!take_argument(argv[k], seen, arguments, problem)) return refuse(problem, status);
   }
+  options = arguments.options;
   if (options.layout.decimal_comma && options.layout.delimiter == ',') {
     return refuse(
         "--decimal-comma cannot be combined with --delimiter=,: a comma cannot both "
@@ -223,11 +232,11 @@ bool answer_arguments(int argc, const char* const* argv, run_options& options, i
         status);
   }
   status = 0;
-  if (seen.help) {
+  if (arguments.help) {
     say(help_text);
     return true;
   }
-  if (seen.version) {
+  if (arguments.version) {
     say("chansep 1.1\n");
     return true;
   }
