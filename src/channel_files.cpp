@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "name_field.h"
 #include "number/number_render.h"
+#include "number/render_exponent_14.h"
 #include "output_file.h"
 #include "platform.h"
-#include "number/render_exponent_14.h"
-#include "name_field.h"
 #include "sample_table.h"
 
 namespace {

@@ -19,8 +19,7 @@ void note_odd_field(data_notes& notes, std::string_view field, char mark, note_p
   note_field(no_number ? notes.no_number : notes.text_after_number, field, place);
 }
 
-void note_time_not_increasing(data_notes& notes, std::int64_t file_line, float before,
-                              float time) {
+void note_time_not_increasing(data_notes& notes, std::int64_t file_line, float before, float time) {
   if (notes.time_not_increasing.found) return;
   notes.time_not_increasing = {true, file_line, before, time};
 }
@@ -37,7 +36,7 @@ void note_short_line_bytes(short_line_bytes& bytes, std::string_view line) {
 }
 
 bool is_fractional_number(std::string_view field, char mark) {
-  const parse_result r = parse_number(field.data(), field.data() + field.size(),
-                                      number_variant::data_field, mark);
+  const parse_result r =
+      parse_number(field.data(), field.data() + field.size(), number_variant::data_field, mark);
   return r.found && std::isfinite(r.value) && r.value != std::trunc(r.value);
 }

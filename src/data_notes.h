@@ -66,8 +66,7 @@ void note_field(field_note& note, std::string_view field, note_place place);
 void note_odd_field(data_notes& notes, std::string_view field, char mark, note_place place);
 
 // Notes the first time that is not above the one before it.
-void note_time_not_increasing(data_notes& notes, std::int64_t file_line, float before,
-                              float time);
+void note_time_not_increasing(data_notes& notes, std::int64_t file_line, float before, float time);
 
 // Notes a full line that holds `fields` fields after its index: the notes
 // keep the fewest while every line holds more than asked for.

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform.h"
 #include "name_field.h"
+#include "platform.h"
 
 // The longest input line, its line end included; a longer one ends the
 // reading.
@@ -24,15 +24,15 @@ struct input_file_record {
   bool is_open = false;
   char* buffer = nullptr;  // holds one whole line; grows for longer ones, to max_line_bytes
   std::size_t capacity = 0;
-  std::size_t begin = 0;       // first unread byte
-  std::size_t end = 0;         // one past the last byte read from the file
-  bool at_end = false;         // the file has no more bytes
-  bool failed = false;         // a read error ended reading
-  bool line_too_long = false;  // a line longer than max_line_bytes ended reading
-  int error = 0;               // the host's error code of a failed open or read
-  bool start_seen = false;     // the file's first two bytes were looked at
-  bool utf16 = false;          // they are a UTF-16 byte-order mark
-  host_file_id identity;       // which file it is, kept once it is closed
+  std::size_t begin = 0;        // first unread byte
+  std::size_t end = 0;          // one past the last byte read from the file
+  bool at_end = false;          // the file has no more bytes
+  bool failed = false;          // a read error ended reading
+  bool line_too_long = false;   // a line longer than max_line_bytes ended reading
+  int error = 0;                // the host's error code of a failed open or read
+  bool start_seen = false;      // the file's first two bytes were looked at
+  bool utf16 = false;           // they are a UTF-16 byte-order mark
+  host_file_id identity;        // which file it is, kept once it is closed
   std::int64_t lines_read = 0;  // lines read_line has handed out since the open
 };
 

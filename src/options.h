@@ -10,8 +10,8 @@
 
 // What the command line asks of a run.
 struct run_options {
-  data_layout layout;                       // how the data lines are laid out
-  bool no_wait = false;                     // no key wait at the end, whatever the console
+  data_layout layout;                           // how the data lines are laid out
+  bool no_wait = false;                         // no key wait at the end, whatever the console
   std::int32_t max_lines = default_line_limit;  // the most data lines converted
 };
 

@@ -18,8 +18,7 @@ std::string parameter_file_name(std::string_view prefix) {
 
 bool open_parameter_file(std::string_view prefix, std::string_view input_name,
                          const host_file_id& input) {
-  if (!create_output(parameter_file, parameter_file_name(prefix), input))
-    return false;
+  if (!create_output(parameter_file, parameter_file_name(prefix), input)) return false;
   write_output(parameter_file, "\n Input file = ");
   write_output(parameter_file, input_name);
   write_output(parameter_file, " \n");

@@ -54,8 +54,8 @@ std::string channel_means_text(const channel_means& means, int total_columns,
   if (line_count < 1) return "\n No data lines: no channel means. \n";
   std::string text;
   for (int k = 1; k < total_columns; ++k) {
-    text += " ch=" + render_integer(k) +
-            "   mean=" + render(conversion::general_9_4, means.of[k]) + " \n";
+    text += " ch=" + render_integer(k) + "   mean=" + render(conversion::general_9_4, means.of[k]) +
+            " \n";
   }
   return text;
 }

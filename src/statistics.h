@@ -9,9 +9,9 @@
 
 // The sample interval and rate of a run's times.
 struct sample_rate_result {
-  bool known = false;    // at least two lines gave an interval
-  double interval = 0;   // seconds between samples, from the first and last time
-  double rate = 0;       // samples per second
+  bool known = false;   // at least two lines gave an interval
+  double interval = 0;  // seconds between samples, from the first and last time
+  double rate = 0;      // samples per second
 };
 
 // The interval and rate from the first and last of the `line_count` times;

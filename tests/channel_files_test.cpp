@@ -10,32 +10,14 @@
 
 namespace {
 
-const std::string success = "\n\n Program complete. \n Press any key to exit.";
-const std::string failure =
-    "\n\n Program ended with errors: some output files are incomplete (see above). \n Press any "
-    "key to exit.";
-
-// "%14.7e" of a small whole number.
-std::string render_text(int v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.7fe+00%d", v / (v >= 100 ? 100.0 : 10.0), v >= 100 ? 2 : 1);
-  return text;
-}
-
-int files_in(const temp_dir& dir) {
-  return static_cast<int>(std::distance(std::filesystem::directory_iterator(dir.path()),
-                                        std::filesystem::directory_iterator()));
-}
-
 TEST(channel_files, one_column_gives_exactly_one_file) {
   temp_dir dir;
   write_file(dir.file("in.txt"), "1 0 1 2\n");
   const run_result r = run_chansep(dir, "in.txt out 1 2 2 0\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(read_output(dir.file("out.1")), "0.0000000e+000 1.0000000e+000\n");
-  EXPECT_EQ(files_in(dir), 3);  // in.txt, out.1, out.par
-  EXPECT_NE(r.console.find("\n\n Output data files: \n\n\n  out.1 \n\n Input parameters"),
-            std::string::npos);
+  EXPECT_EQ(count_files(dir.path()), 3);  // in.txt, out.1, out.par
+  EXPECT_TRUE(contains(r.console, "\n\n Output data files: \n\n\n  out.1 \n\n Input parameters"));
 }
 
 TEST(channel_files, sixteen_columns_give_sixteen_files_with_the_same_times) {
@@ -55,9 +37,9 @@ TEST(channel_files, sixteen_columns_give_sixteen_files_with_the_same_times) {
   ASSERT_EQ(r.status, 0);
   for (int k = 1; k <= 16; ++k) {
     SCOPED_TRACE(k);
-    const std::string expected = "5.0000000e-001 " + render_text(k * 10) + "\n" +
-                                 "1.5000000e+000 " + render_text(k * 10 + 1) + "\n" +
-                                 "2.5000000e+000 " + render_text(k * 10 + 2) + "\n";
+    const std::string expected = "5.0000000e-001 " + exponent_14_text(k * 10) + "\n" +
+                                 "1.5000000e+000 " + exponent_14_text(k * 10 + 1) + "\n" +
+                                 "2.5000000e+000 " + exponent_14_text(k * 10 + 2) + "\n";
     EXPECT_EQ(read_output(dir.file("out." + std::to_string(k))), expected);
   }
   EXPECT_FALSE(file_exists(dir.file("out.17")));
@@ -133,7 +115,7 @@ TEST(channel_files, a_channel_file_never_replaces_the_input) {
       EXPECT_TRUE(ends_with(r.console, "\n\n Error:  the channel file " + std::string(t.clashing) +
                                            " would replace the input file \n" + stopped_run_end))
           << r.console;
-      EXPECT_EQ(files_in(dir), t.link != nullptr ? 2 : 1);  // nothing created
+      EXPECT_EQ(count_files(dir.path()), t.link != nullptr ? 2 : 1);  // nothing created
     } else {
       EXPECT_EQ(r.status, 0);
       EXPECT_EQ(read_output(dir.file("in.par")).substr(0, 46),
@@ -151,22 +133,22 @@ TEST(channel_files, a_failed_file_is_reported_and_the_others_are_written) {
   std::filesystem::create_directory(dir.file("out.3"));
   const run_result r = run_chansep(dir, "in.txt out 3 2 2 0\n");
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.console.find("\n\n Output data files: \n\n\n  out.1 "
-                           "\n\n Error:  cannot write file out.2: " +
+  EXPECT_TRUE(contains(r.console,
+                       "\n\n Output data files: \n\n\n  out.1 "
+                       "\n\n Error:  cannot write file out.2: " +
                            host_reason("No space left on device", "Disk full") +
                            " \n\n\n Error:  cannot create file out.3: " +
                            host_reason("Is a directory", "Access denied") +
-                           " \n\n\n Input parameters written to file:\n\n out.par "),
-            std::string::npos)
+                           " \n\n\n Input parameters written to file:\n\n out.par "))
       << r.console;
-  EXPECT_TRUE(ends_with(r.console, failure));
+  EXPECT_TRUE(ends_with(r.console, failed_run_end));
   EXPECT_EQ(read_output(dir.file("out.1")), "0.0000000e+000 1.0000000e+000\n");
 }
 
 TEST(channel_files, a_complete_run_claims_success) {
   temp_dir dir;
   write_file(dir.file("in.txt"), "1 0 1\n");
-  EXPECT_TRUE(ends_with(run_chansep(dir, "in.txt out 1 2 2 0\n").console, success));
+  EXPECT_TRUE(ends_with(run_chansep(dir, "in.txt out 1 2 2 0\n").console, completed_run_end));
 }
 
 }  // namespace

@@ -21,7 +21,6 @@ const std::string unit_prompt = "\n\n Select input unit \n1=volts   2=mV \n";
 const std::string format_prompt = "\n\n Select scale factor format \n1=G/volt   2=mV/G \n";
 const std::string mean_prompt = "\n\n Remove mean from each channel? \n 1=yes 2=no\n";
 const std::string header_prompt = "\n\n Enter the number of header lines to skip. \n";
-const std::string final_message = "\n\n Program complete. \n Press any key to exit.";
 
 // The console up to and including the column question, for input `name`.
 std::string console_through_columns(const std::string& name) {
@@ -152,14 +151,6 @@ TEST(dialogue, an_unreadable_answer_stops_the_run_at_its_question) {
       EXPECT_EQ(read_output(dir.file("out.par")), q.par);
       EXPECT_FALSE(file_exists(dir.file("out.1")));
     }
-    SCOPED_TRACE(std::string(q.name) + ": the answers end");
-    temp_dir dir;
-    write_file(dir.file("in.txt"), input);
-    std::string typed;
-    for (std::size_t i = 0; i < q.index; ++i) typed += answers[i] + " ";
-    const run_result r = run_chansep(dir, typed);
-    EXPECT_EQ(r.status, q.index == 2 ? 1 : 0) << r.console;
-    EXPECT_EQ(file_exists(dir.file("out.1")), q.index != 2);
   }
 }
 
@@ -203,9 +194,7 @@ TEST(dialogue, names_longer_than_their_fields_are_refused) {
             banner_text() + input_prompts + " File: in.txt opened. \n" + prefix_prompt +
                 "\n\n Error:  the output filename prefix is longer than 255 characters \n" +
                 stopped_run_end);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                          std::filesystem::directory_iterator()),
-            1);
+  EXPECT_EQ(count_files(dir.path()), 1);
 }
 
 // A name in double quotes may hold blanks, as Windows paths and dragged
@@ -243,47 +232,80 @@ TEST(dialogue, names_in_double_quotes) {
     if (t.channel_file != nullptr) {
       EXPECT_EQ(read_output(dir.file(t.channel_file)),
                 "0.0000000e+000 1.0000000e+000\n5.0000000e-001 3.0000000e+000\n");
-      EXPECT_NE(r.console.find(" File: run 1.txt opened. \n"), std::string::npos);
+      EXPECT_TRUE(contains(r.console, " File: run 1.txt opened. \n"));
       std::string par = t.channel_file;
       par.replace(par.size() - 1, 1, "par");
       const std::string record = "\n Input file = run 1.txt \n\n Total columns";
       EXPECT_EQ(read_output(dir.file(par)).substr(0, record.size()), record);
     } else {
       EXPECT_TRUE(ends_with(r.console, t.error + stopped_run_end)) << r.console;
-      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                              std::filesystem::directory_iterator()),
+      EXPECT_EQ(count_files(dir.path()),
                 2);  // the input and the folder: nothing made
     }
   }
 }
 
-TEST(dialogue, end_of_input_keeps_every_later_value) {
-  temp_dir dir;
-  write_file(dir.file("in.txt"), "1 0 1\n2 0.5 3\n");
-  // Input ends after the column count: no scaling, no means, no header lines.
-  run_result r = run_chansep(dir, "in.txt out 1");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(read_output(dir.file("out.1")),
-            "0.0000000e+000 1.0000000e+000\n5.0000000e-001 3.0000000e+000\n");
-  EXPECT_EQ(r.console.substr(0, console_through_columns("in.txt").size() + scale_prompt.size()),
-            console_through_columns("in.txt") + scale_prompt);
-  EXPECT_NE(r.console.find(header_prompt + "\n\n Reading input data......\n\n n=2 lines read.\n"),
-            std::string::npos);
-  EXPECT_EQ(r.console.substr(r.console.size() - final_message.size()), final_message);
-
-  // Input ends after the prefix: the column count stays 0.
-  r = run_chansep(dir, "in.txt out");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.console, console_through_columns("in.txt") +
-                           "\n\n Error:  minimum column limit=2 \n" + stopped_run_end);
-
-  // Input ends at once: there is no name to open.
-  r = run_chansep(dir, "");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.console, banner_text() + input_prompts +
-                           " Failed to open file:  \n\n Error:  the answers ended before the input "
-                           "filename \n" +
-                           stopped_run_end);
+// Answers that end at any question: each later question keeps its initial
+// value (0, or 1.0 for a factor), and only a missing name or column count
+// stops the run.
+TEST(dialogue, answers_that_end_early_keep_every_later_value) {
+  const std::string content = "1 0 1 2\n2 0.5 3 4\n";
+  const std::string answers[] = {"in.txt", "out", "2", "1", "2", "1", "100", "200", "1", "0"};
+  const auto out_1 = [](double first, double second) {
+    return "0.0000000e+000 " + exponent_14_text(first) + "\n5.0000000e-001 " +
+           exponent_14_text(second) + "\n";
+  };
+  struct ending_case {
+    std::size_t kept;  // answers given, from the first
+    int status;
+    std::string console_end;  // the whole console, or its end after a completed run
+    std::string out_1;        // "" when no channel file is written
+  };
+  const std::string through_columns = console_through_columns("in.txt");
+  const ending_case cases[] = {
+      {0, 1,
+       banner_text() + input_prompts +
+           " Failed to open file:  \n\n Error:  the answers ended before the input filename \n" +
+           stopped_run_end,
+       ""},
+      {1, 1,
+       banner_text() + input_prompts + " File: in.txt opened. \n" + prefix_prompt +
+           "\n\n Error:  the answers ended before the output filename prefix \n" + stopped_run_end,
+       ""},
+      {2, 1, through_columns + "\n\n Error:  minimum column limit=2 \n" + stopped_run_end, ""},
+      // No scaling, no means, no header lines.
+      {3, 0,
+       scale_prompt + mean_prompt + header_prompt + "\n\n Reading input data......\n\n n=2 lines",
+       out_1(1, 3)},
+      // Volts, mV per G, and each factor 1 mV/G: 1000 G per volt.
+      {4, 0, completed_run_end, out_1(1000, 3000)},
+      {5, 0, completed_run_end, out_1(1, 3)},  // millivolts
+      // G per volt, each 1: a factor of 0.001 in single precision.
+      {6, 0, completed_run_end, out_1(0.001, 3 * static_cast<double>(0.001f))},
+      {7, 0, completed_run_end, out_1(0.1, 0.3)},    // channel 1: 100 G per volt
+      {8, 0, completed_run_end, out_1(0.1, 0.3)},    // channel 2: 200 G per volt
+      {9, 0, completed_run_end, out_1(-0.1, 0.1)},   // means removed
+      {10, 0, completed_run_end, out_1(-0.1, 0.1)},  // every answer
+  };
+  for (const auto& t : cases) {
+    std::string typed;
+    for (std::size_t i = 0; i < t.kept; ++i) typed += answers[i] + " ";
+    SCOPED_TRACE("answers: " + typed);
+    const run_on run(content, typed);
+    EXPECT_EQ(run.result.status, t.status);
+    if (t.status == 0) {
+      EXPECT_TRUE(contains(run.result.console, t.console_end));
+      EXPECT_TRUE(ends_with(run.result.console, completed_run_end));
+    } else {
+      EXPECT_EQ(run.result.console, t.console_end);
+    }
+    EXPECT_EQ(run.output("in.txt"), content);
+    if (t.out_1.empty()) {
+      EXPECT_FALSE(file_exists(run.dir.file("out.1")));
+    } else {
+      EXPECT_EQ(run.output("out.1"), t.out_1);
+    }
+  }
 }
 
 // --help, --version and the layout options; anything the command line cannot
@@ -394,14 +416,13 @@ TEST(command_line, help_version_and_refused_arguments) {
       for (const char* part : {"printf 'shaker.txt shaker 3 1 1 1 10 10 100 1 2\\n' | chansep",
                                "README", "Exit status: 0", "the number of header lines",
                                "--no-index", "--rate=10000", "--delimiter=,", "0,914018"}) {
-        EXPECT_NE(r.console.find(part), std::string::npos) << part;
+        EXPECT_TRUE(contains(r.console, part)) << part;
       }
     }
     if (!crlf_text()) {
       EXPECT_EQ(r.errors, t.errors);
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                            std::filesystem::directory_iterator()),
+    EXPECT_EQ(count_files(dir.path()),
               1);  // no dialogue ran: nothing but the input
   }
 }

@@ -140,9 +140,8 @@ TEST(data_layouts, each_layout_converts_like_the_same_data_in_the_default_one) {
     const run_result r = run_chansep(dir, answers_for("layout.txt", "l", t.channels), t.options);
     ASSERT_EQ(expected.status, 0);
     EXPECT_EQ(r.status, 0) << r.console;
-    EXPECT_NE(r.console.find("\n\n Reading input data......\n Reading: " + std::string(t.reading) +
-                             " \n\n n="),
-              std::string::npos)
+    EXPECT_TRUE(contains(r.console, "\n\n Reading input data......\n Reading: " +
+                                        std::string(t.reading) + " \n\n n="))
         << r.console;
     for (int k = 1; k <= t.channels; ++k) {
       SCOPED_TRACE(k);
@@ -162,8 +161,7 @@ TEST(data_layouts, the_default_layout_is_not_named) {
   write_file(dir.file("in.txt"), "1 0 1\n2 0.5 2\n");
   const run_result r = run_chansep(dir, answers_for("in.txt", "out", 1));
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.console.find(" Reading input data......\n\n n=2 lines read."), std::string::npos)
-      << r.console;
+  EXPECT_TRUE(contains(r.console, " Reading input data......\n\n n=2 lines read.")) << r.console;
 }
 
 }  // namespace

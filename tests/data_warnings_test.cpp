@@ -21,7 +21,7 @@ struct warning_case {
   std::vector<std::string> options = {};  // how the data lines are laid out
 };
 
-TEST(data_warnings, table_of_data_that_may_not_be_what_was_meant) {
+TEST(data_warnings, name_what_may_not_be_meant_with_its_first_place) {
   const warning_case cases[] = {
       {"a clean file", "1 0 1 2\n2 0.5 2 4\n", "2 2 2 0", "", clean_out_1},
       {"UTF-16 text", std::string("\xFF\xFE 0 1 2\n2 0.5 2 4\n"), "2 2 2 0",
@@ -142,13 +142,13 @@ TEST(data_warnings, table_of_data_that_may_not_be_what_was_meant) {
     const run_result r = run_chansep(dir, std::string("in.txt out ") + t.answers + "\n", t.options);
     EXPECT_EQ(r.status, 0);
     if (t.warning.empty()) {
-      EXPECT_EQ(r.console.find("Warning"), std::string::npos) << r.console;
-      EXPECT_EQ(r.console.find("Note"), std::string::npos) << r.console;
+      EXPECT_FALSE(contains(r.console, "Warning")) << r.console;
+      EXPECT_FALSE(contains(r.console, "Note")) << r.console;
     } else {
-      EXPECT_NE(r.console.find(" lines read.\n" + t.warning), std::string::npos) << r.console;
+      EXPECT_TRUE(contains(r.console, " lines read.\n" + t.warning)) << r.console;
     }
     EXPECT_EQ(read_output(dir.file("out.1")), t.out_1);
-    EXPECT_EQ(read_output(dir.file("out.par")).find("Warning"), std::string::npos);
+    EXPECT_FALSE(contains(read_output(dir.file("out.par")), "Warning"));
   }
 }
 

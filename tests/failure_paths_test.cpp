@@ -97,9 +97,6 @@ const std::string par_head =
 const std::string par_three = par_head +
                               "\n n=3 lines read\n\n sample rate =              2 samples/sec "
                               "\n\n";
-const std::string failed_end =
-    "\n\n Program ended with errors: some output files are incomplete (see above). \n Press any "
-    "key to exit.";
 
 struct failure_case {
   const char* what;
@@ -123,7 +120,7 @@ std::string with_long_line() {
   return content + "\n3 1 3 6\n";
 }
 
-TEST(failure_paths, table_of_failures) {
+TEST(failure_paths, each_failure_is_named_and_leaves_what_was_written_before_it) {
   using step = output_step;
   const std::string long_line_input = with_long_line();
   const failure_case cases[] = {
@@ -280,13 +277,11 @@ TEST(failure_paths, table_of_failures) {
     write_file(dir.file("in.txt"), t.content);
     const in_process_run r = run_in_process(dir, t.answers, t.plan, t.console_to);
     EXPECT_EQ(r.status, t.status);
-    EXPECT_NE(r.console.find(t.console_part), std::string::npos) << r.console;
+    EXPECT_TRUE(contains(r.console, t.console_part)) << r.console;
     EXPECT_EQ(r.errors, t.errors);
     const bool complete = t.status == 0;
     if (t.status != 1 && t.console_to == nullptr) {
-      EXPECT_TRUE(ends_with(
-          r.console, complete ? "\n\n Program complete. \n Press any key to exit." : failed_end))
-          << r.console;
+      EXPECT_TRUE(ends_with(r.console, complete ? completed_run_end : failed_run_end));
     }
     EXPECT_EQ(files_in(dir), t.files);
   }
@@ -337,9 +332,8 @@ TEST(failure_paths, failing_writes_in_a_file_of_several_buffers) {
     const in_process_run r = run_in_process(dir, one_channel, {-1, 0, 2, t.failing, t.at, t.error});
     const std::string left = read_file(dir.file("out.1"));
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.console.find(std::string("\n Error:  cannot write file out.1: ") +
-                             std::strerror(t.error) + " \n"),
-              std::string::npos)
+    EXPECT_TRUE(contains(r.console, std::string("\n Error:  cannot write file out.1: ") +
+                                        std::strerror(t.error) + " \n"))
         << r.console;
     EXPECT_TRUE(is_start_of(left, full)) << "the file is no start of the whole one";
     if (t.failing == step::write) {
@@ -368,10 +362,10 @@ TEST(failure_paths, a_read_failing_in_a_later_buffer) {
     write_file(dir.file("in.txt"), content);
     const in_process_run r = run_in_process(dir, "in.txt out 1 2 1 1\n", {limit, EIO});
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.console.find("\n n=" + std::to_string(lines_before) +
-                             " lines read.\n\n\n Error:  reading in.txt failed: "
-                             "Input/output error; the lines after it were not converted \n"),
-              std::string::npos)
+    EXPECT_TRUE(
+        contains(r.console, "\n n=" + std::to_string(lines_before) +
+                                " lines read.\n\n\n Error:  reading in.txt failed: "
+                                "Input/output error; the lines after it were not converted \n"))
         << r.console.substr(r.console.size() > 1500 ? r.console.size() - 1500 : 0);
     const std::string out_1 = read_file(dir.file("out.1"));
     EXPECT_EQ(static_cast<long long>(std::count(out_1.begin(), out_1.end(), '\n')), lines_before);

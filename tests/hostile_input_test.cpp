@@ -38,7 +38,7 @@ struct hostile_case {
   const char* channel_1;     // expected out.1, or nullptr to check only that it exists
 };
 
-TEST(hostile_input, table_of_inputs) {
+TEST(hostile_input, any_bytes_convert_with_a_known_status_in_bounded_memory) {
   const hostile_case cases[] = {
       {"random binary file", [] { return random_bytes(1 << 16, 1); }, "2 2 2 0", 0,
        "\n Program complete. \n", nullptr},
@@ -74,7 +74,7 @@ TEST(hostile_input, table_of_inputs) {
     write_file(dir.file("in.txt"), content);
     const run_result r = run_chansep(dir, std::string("in.txt out ") + t.answers + "\n");
     EXPECT_EQ(r.status, t.status);
-    EXPECT_NE(r.console.find(t.console_part), std::string::npos) << r.console;
+    EXPECT_TRUE(contains(r.console, t.console_part)) << r.console;
     if (t.channel_1 != nullptr) {
       EXPECT_EQ(read_output(dir.file("out.1")), t.channel_1);
     } else {
@@ -126,8 +126,8 @@ TEST(hostile_input, a_line_longer_than_16_mib_ends_the_reading) {
     const run_result r = run_chansep(dir, std::string("in.txt out ") + t.answers + "\n");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.console.find(t.console_part), std::string::npos) << r.console;
-    EXPECT_TRUE(ends_with(r.console, "(see above). \n Press any key to exit."));
+    EXPECT_TRUE(contains(r.console, t.console_part)) << r.console;
+    EXPECT_TRUE(ends_with(r.console, failed_run_end));
     EXPECT_EQ(read_output(dir.file("out.1")), t.channel_1);
     EXPECT_LT(r.peak_kib, 192 * 1024);
   }
@@ -164,32 +164,14 @@ TEST(hostile_input, long_lines_far_apart_keep_one_large_buffer) {
     }
     const run_result r = run_chansep(dir, "in.txt out 1 2 2 0\n");
     EXPECT_EQ(r.status, 0) << r.console;
-    EXPECT_NE(
-        r.console.find(long_lines == 2 ? "\n n=500002 lines read.\n" : "\n n=600001 lines read.\n"),
-        std::string::npos)
+    EXPECT_TRUE(contains(
+        r.console, long_lines == 2 ? "\n n=500002 lines read.\n" : "\n n=600001 lines read.\n"))
         << r.console;
     return r.peak_kib;
   };
   const long one = peak_with_long_lines(1);
   const long two = peak_with_long_lines(2);
   EXPECT_LT(two, one + 8L * 1024) << "one long line: " << one << " KiB";
-}
-
-TEST(hostile_input, answers_that_end_early_at_every_prompt) {
-  // Every prompt in turn meets the end of input; each later value keeps its
-  // initial value. Only a missing name or column count stops the run.
-  const std::string answers[] = {"in.txt", "out", "2", "1", "2", "1", "100", "200", "1", "1"};
-  for (std::size_t kept = 0; kept <= std::size(answers); ++kept) {
-    SCOPED_TRACE(kept);
-    temp_dir dir;
-    const std::string content = "title\n1 0 1 2\n2 0.5 3 4\n";
-    write_file(dir.file("in.txt"), content);
-    std::string typed;
-    for (std::size_t i = 0; i < kept; ++i) typed += answers[i] + " ";
-    const run_result r = run_chansep(dir, typed);
-    EXPECT_EQ(r.status, kept < 3 ? 1 : 0) << r.console;
-    EXPECT_EQ(read_file(dir.file("in.txt")), content);
-  }
 }
 
 // Standard output that takes nothing: a full disk, or a pipe whose reader
@@ -204,9 +186,7 @@ TEST(hostile_input, a_lost_console_is_reported_and_is_no_success) {
     int pipe_ends[2];
     ASSERT_EQ(pipe(pipe_ends), 0);
     close(pipe_ends[0]);  // nobody will read
-    const pid_t child = fork();
-    if (child == 0) {
-      setsid();
+    const pid_t child = start_chansep({}, [&] {
       const int in = open(dir.aside("answers").c_str(), O_RDONLY);
       const int out = closed_pipe ? pipe_ends[1] : open("/dev/full", O_WRONLY);
       const int errors = open(dir.aside("errors").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -215,9 +195,7 @@ TEST(hostile_input, a_lost_console_is_reported_and_is_no_success) {
         _exit(126);
       }
       signal(SIGPIPE, SIG_DFL);  // as a shell would start it
-      execl(CHANSEP_BINARY, "chansep", static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    });
     close(pipe_ends[1]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -226,7 +204,7 @@ TEST(hostile_input, a_lost_console_is_reported_and_is_no_success) {
     EXPECT_EQ(read_file(dir.aside("errors")),
               std::string("chansep: the console text could not be written: ") +
                   (closed_pipe ? "Broken pipe" : "No space left on device") + "\n");
-    EXPECT_EQ(read_file(dir.file("out.1")),
+    EXPECT_EQ(read_output(dir.file("out.1")),
               "0.0000000e+000 1.0000000e+000\n1.0000000e+000 2.0000000e+000\n");
   }
 }
@@ -277,7 +255,7 @@ TEST(hostile_input, answers_of_any_length_take_bounded_memory) {
     const auto start = std::chrono::steady_clock::now();
     const run_result r = run_chansep(dir, "", {}, take_answers_from);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.console.find(t.console_part), std::string::npos) << r.console.substr(0, 2000);
+    EXPECT_TRUE(contains(r.console, t.console_part)) << r.console.substr(0, 2000);
     EXPECT_LT(r.peak_kib, 16 * 1024);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   }
@@ -312,16 +290,15 @@ TEST(hostile_input, a_file_size_limit_is_a_write_failure) {
   EXPECT_EQ(r.status, 2);
   for (const char* name : {"out.1", "out.2"}) {
     SCOPED_TRACE(name);
-    EXPECT_NE(r.console.find(std::string("\n\n Error:  cannot write file ") + name +
-                             ": File too large \n"),
-              std::string::npos)
+    EXPECT_TRUE(contains(
+        r.console, std::string("\n\n Error:  cannot write file ") + name + ": File too large \n"))
         << r.console;
     const std::string left = read_file(dir.file(name));
     EXPECT_EQ(left.size(), static_cast<std::size_t>(size_limit));
     EXPECT_EQ(left, read_file(whole.file(name)).substr(0, left.size()));
   }
   EXPECT_EQ(read_file(dir.file("out.par")), read_file(whole.file("out.par")));
-  EXPECT_TRUE(ends_with(r.console, "(see above). \n Press any key to exit."));
+  EXPECT_TRUE(ends_with(r.console, failed_run_end));
 }
 
 // Runs ended by SIGKILL or SIGTERM at 30 random moments, from the dialogue
@@ -343,18 +320,13 @@ TEST(hostile_input, a_run_killed_at_any_moment_leaves_starts_of_its_files) {
   const auto start_run = [&](const temp_dir& dir) {
     write_file(dir.aside("answers"), answers);
     std::filesystem::create_hard_link(shared.file("in.txt"), dir.file("in.txt"));
-    const pid_t child = fork();
-    if (child == 0) {
-      setsid();
+    return start_chansep({}, [&] {
       if (chdir(dir.path().c_str()) != 0 ||
           std::freopen(dir.aside("answers").c_str(), "r", stdin) == nullptr ||
           std::freopen("/dev/null", "w", stdout) == nullptr) {
         _exit(126);
       }
-      execl(CHANSEP_BINARY, "chansep", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    return child;
+    });
   };
   temp_dir complete;
   const auto started = std::chrono::steady_clock::now();

@@ -41,7 +41,7 @@ struct reader_case {
   std::vector<std::vector<float>> rows;  // expected rows 0..columns-1
 };
 
-TEST(read_data_lines, table_of_line_shapes) {
+TEST(read_data_lines, every_line_shape_fills_the_table_as_documented) {
   const std::string padded = "1 0.5 2" + std::string(393, ' ') + "\n";     // 401 bytes
   const std::string exact_299 = "1 0.5 2" + std::string(292, ' ') + "\n";  // 299 + LF
   const std::string long_field = "1 0.25 " + std::string(300, '0') + "3\n";
@@ -130,9 +130,7 @@ TEST(read_data_lines, lines_up_to_the_longest_and_one_beyond) {
     EXPECT_EQ(r.line_count, t.lines);
     EXPECT_EQ(input_read_failed(), t.failed);
     if (t.failed) {
-      EXPECT_NE(input_read_failure_text(input_lines_read()).rfind("line 2 of ", 0),
-                std::string::npos)
-          << input_read_failure_text(input_lines_read());
+      EXPECT_EQ(input_read_failure_text(input_lines_read()).substr(0, 10), "line 2 of ");
     }
   }
 }

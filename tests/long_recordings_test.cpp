@@ -14,22 +14,16 @@
 
 namespace {
 
-// "%14.7e" of a whole number below 10^8, with its three-digit exponent.
-std::string exponent_text(long value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.7e", static_cast<double>(value));
-  const std::string s = text;
-  const std::size_t digits = s.size() - 2;  // e+06 -> e+006
-  return std::string(s, 0, digits).append("0").append(s, digits);
-}
-
 // The channel file of data lines 0 to count - 1 at times 0, 1, 2, ...,
 // with the values `value_of` gives.
 std::string channel_file_of(long count, int (*value_of)(long)) {
   std::string text;
   text.reserve(static_cast<std::size_t>(count) * 30);
   for (long i = 0; i < count; ++i) {
-    text.append(exponent_text(i)).append(" ").append(exponent_text(value_of(i))).append("\n");
+    text.append(exponent_14_text(static_cast<double>(i)))
+        .append(" ")
+        .append(exponent_14_text(value_of(i)))
+        .append("\n");
   }
   return text;
 }
@@ -112,24 +106,23 @@ TEST(long_recordings, max_lines_converts_past_the_first_million) {
     EXPECT_EQ(r.status, 0) << r.console;
     const std::string count = std::to_string(t.converted);
     const std::string read = "\n n=" + count + " lines read.\n";
+    ASSERT_TRUE(contains(r.console, read));
     const std::size_t after_read = r.console.find(read);
-    ASSERT_NE(after_read, std::string::npos) << r.console;
     const std::string next = r.console.substr(after_read + read.size());
     if (t.warning != nullptr) {
       EXPECT_EQ(next.substr(0, std::string(t.warning).size()), t.warning);
     } else {
-      EXPECT_EQ(next.find("Warning"), std::string::npos) << next;
+      EXPECT_FALSE(contains(next, "Warning")) << next;
     }
     // Every line converted, the statistics over all of them.
-    const std::size_t bytes = whole.find(exponent_text(t.converted) + " ");
+    const std::size_t bytes = whole.find(exponent_14_text(static_cast<double>(t.converted)) + " ");
     EXPECT_EQ(
         first_difference(read_output(dir.file("out.1")),
                          t.converted == lines_past_a_million ? whole : whole.substr(0, bytes)),
         "");
-    EXPECT_NE(r.console.find(" end   time = " + std::to_string(t.converted - 1) + ".000000 \n"),
-              std::string::npos);
-    EXPECT_NE(read_output(dir.file("out.par")).find("\n n=" + count + " lines read"),
-              std::string::npos);
+    EXPECT_TRUE(
+        contains(r.console, " end   time = " + std::to_string(t.converted - 1) + ".000000 \n"));
+    EXPECT_TRUE(contains(read_output(dir.file("out.par")), "\n n=" + count + " lines read"));
   }
 }
 
@@ -181,17 +174,17 @@ TEST(long_recordings, running_out_of_memory_converts_the_lines_before) {
       run_chansep(dir, "long.txt out 1 2 2 0\n", {"--max-lines=5000000"}, limit_the_address_space);
   EXPECT_EQ(r.status, 2) << r.console;
   const std::string message = "\n\n Error:  not enough memory for more than ";
+  ASSERT_TRUE(contains(r.console, message));
   const std::size_t at = r.console.find(message);
-  ASSERT_NE(at, std::string::npos) << r.console;
   const long converted = std::atol(r.console.c_str() + at + message.size());
   EXPECT_GE(converted, 1000000);
   EXPECT_LT(converted, lines);
   EXPECT_EQ(converted % 1000000, 0) << "the table grows a block of a million lines at a time";
   const std::string count = std::to_string(converted);
-  EXPECT_NE(r.console.find("\n n=" + count + " lines read.\n"), std::string::npos);
-  EXPECT_NE(r.console.find(message + count + " lines; the lines after them were not converted \n"),
-            std::string::npos);
-  EXPECT_NE(r.console.find("Program ended with errors"), std::string::npos);
+  EXPECT_TRUE(contains(r.console, "\n n=" + count + " lines read.\n"));
+  EXPECT_TRUE(
+      contains(r.console, message + count + " lines; the lines after them were not converted \n"));
+  EXPECT_TRUE(ends_with(r.console, failed_run_end));
   EXPECT_EQ(read_output(dir.file("out.1")), channel_file_of(converted, [](long) { return 1; }));
 }
 

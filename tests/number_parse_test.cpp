@@ -47,7 +47,7 @@ struct parse_case {
   bool found;
 };
 
-TEST(parse_number, table_of_variants) {
+TEST(parse_number, each_variant_reads_its_syntax_and_stops_where_it_ends) {
   using v = number_variant;
   const parse_case cases[] = {
       {v::answer_integer, "12abc", 12, 2, true},

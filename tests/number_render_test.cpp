@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
-#include "number_sweeps.h"
 #include "number/render_exponent_14.h"
+#include "number_sweeps.h"
 #include "render_reference.h"
 
 namespace {
@@ -26,7 +26,7 @@ struct render_case {
   const char* expected;
 };
 
-TEST(render, table_of_formats) {
+TEST(render, each_conversion_writes_its_format) {
   const render_case cases[] = {
       // exponent form
       {conversion::exponent_14_7, 1.0, "1.0000000e+000"},

@@ -64,9 +64,9 @@ TEST(parameter_file, records_of_each_kind_of_run) {
     const run_result r = run_chansep(dir, "in.txt out " + t.answers + "\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(read_output(dir.file("out.par")), t.expected);
-    EXPECT_NE(r.console.find("\n\n Input parameters written to file:\n\n out.par \n\n Program "
-                             "complete. \n"),
-              std::string::npos);
+    EXPECT_TRUE(contains(r.console,
+                         "\n\n Input parameters written to file:\n\n out.par \n\n Program "
+                         "complete. \n"));
   }
 }
 
@@ -111,7 +111,7 @@ TEST(parameter_file, a_missing_folder_stops_before_any_data_is_read) {
                                        host_reason("No such file or directory", "Path not found") +
                                        " \n" + stopped_run_end))
       << r.console;
-  EXPECT_EQ(r.console.find("Reading input data"), std::string::npos);
+  EXPECT_FALSE(contains(r.console, "Reading input data"));
 }
 
 TEST(parameter_file, a_full_disk_is_reported_and_the_run_does_not_claim_success) {
@@ -120,14 +120,11 @@ TEST(parameter_file, a_full_disk_is_reported_and_the_run_does_not_claim_success)
   ASSERT_EQ(symlink("/dev/full", dir.file("out.par").c_str()), 0);
   const run_result r = run_chansep(dir, "in.txt out 1 2 2 0\n");
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.console.find("samples/sec \n\n\n\n Error:  cannot write file out.par: " +
-                           host_reason("No space left on device", "Disk full") + " \n"),
-            std::string::npos)
+  EXPECT_TRUE(contains(r.console, "samples/sec \n\n\n\n Error:  cannot write file out.par: " +
+                                      host_reason("No space left on device", "Disk full") + " \n"))
       << r.console;
-  EXPECT_EQ(r.console.find("Input parameters written"), std::string::npos);
-  EXPECT_TRUE(ends_with(r.console,
-                        "\n\n Program ended with errors: some output files are "
-                        "incomplete (see above). \n Press any key to exit."));
+  EXPECT_FALSE(contains(r.console, "Input parameters written"));
+  EXPECT_TRUE(ends_with(r.console, failed_run_end));
   EXPECT_EQ(read_output(dir.file("out.1")),
             "0.0000000e+000 1.0000000e+000\n1.0000000e+000 2.0000000e+000\n");
 }

@@ -80,8 +80,8 @@ termios wait_until_raw(int master) {
 TEST(terminal, prompts_show_before_answers_and_one_key_ends_the_run) {
   temp_dir dir;
   write_file(dir.file("in.txt"), "1 0 1\n2 1 2\n");
-  const std::string script = "stty -g > ../before; '" + std::string(CHANSEP_BINARY) +
-                             "'; s=$?; stty -g > ../after; exit $s";
+  const std::string script =
+      "stty -g > ../before; " + program_shell_command() + "; s=$?; stty -g > ../after; exit $s";
   int master = -1;
   const pid_t child = start_on_terminal(dir, master, {"/bin/sh", "-c", script});
   ASSERT_GE(child, 0);
@@ -147,8 +147,8 @@ TEST(terminal, the_key_wait_only_where_its_prompt_is_seen) {
     write_file(dir.file("in.txt"), "1 0 1\n2 1 2\n");
     write_file(dir.file("1.txt"), "1 0 1\n");
     write_file(dir.file("run 1.txt"), "1 0 1\n2 1 2\n");
-    const std::string script = "printf '" + std::string(t.answers) + "\\n' | '" + CHANSEP_BINARY +
-                               "' " + t.arguments + " " + t.redirect;
+    const std::string script = "printf '" + std::string(t.answers) + "\\n' | " +
+                               program_shell_command() + " " + t.arguments + " " + t.redirect;
     int master = -1;
     const pid_t child = start_on_terminal(dir, master, {"/bin/sh", "-c", script});
     ASSERT_GE(child, 0);
@@ -199,7 +199,7 @@ TEST(terminal, a_signal_during_the_key_wait_restores_the_terminal) {
     temp_dir dir;
     write_file(dir.file("in.txt"), "1 0 1\n");
     int master = -1;
-    const pid_t child = start_on_terminal(dir, master, {CHANSEP_BINARY});
+    const pid_t child = start_on_terminal(dir, master, program_command());
     ASSERT_GE(child, 0);
     const termios before = answer_until_the_key_wait(master);
     kill(child, signal_number);
@@ -252,6 +252,10 @@ terminal_job start_job(const temp_dir& dir, const char* answers_file = nullptr) 
   alarm(120);
   signal(SIGTTOU, SIG_IGN);  // for tcsetpgrp from the background
   const bool background = answers_file != nullptr;
+  std::vector<std::string> command = program_command();
+  std::vector<char*> argv;
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
   const pid_t child = fork();
   if (child == 0) {
     setpgid(0, 0);
@@ -259,7 +263,7 @@ terminal_job start_job(const temp_dir& dir, const char* answers_file = nullptr) 
     signal(SIGTTOU, SIG_DFL);
     if (chdir(dir.path().c_str()) != 0) _exit(126);
     if (background && std::freopen(answers_file, "r", stdin) == nullptr) _exit(126);
-    execl(CHANSEP_BINARY, "chansep", static_cast<char*>(nullptr));
+    execv(argv[0], argv.data());
     _exit(127);
   }
   setpgid(child, child);
@@ -375,11 +379,7 @@ TEST(terminal, a_key_wait_in_the_background_stops_until_brought_to_the_foregroun
 // key ends a completed run and one an error stopped; with the output in a
 // file the run ends by itself.
 TEST(terminal, the_windows_key_wait_ends_with_one_key) {
-  const char* const runner = std::getenv("CHANSEP_RUNNER");
-  const char* const program = std::getenv("CHANSEP_UNDER_TEST");
-  if (runner == nullptr || program == nullptr) {
-    GTEST_SKIP() << "for the Windows build under Wine only";
-  }
+  if (!under_runner()) GTEST_SKIP() << "for the Windows build under Wine only";
   struct wine_case {
     const char* what;
     const char* first_line;
@@ -398,7 +398,7 @@ TEST(terminal, the_windows_key_wait_ends_with_one_key) {
     temp_dir dir;
     write_file(dir.file("in.txt"), "1 0 1\n2 1 2\n");
     int master = -1;
-    std::string script = std::string("'").append(runner).append("' '").append(program).append("'");
+    std::string script = program_shell_command();
     if (t.to_file) script.append(" > log");
     const pid_t child = start_on_terminal(dir, master, {"/bin/sh", "-c", script});
     ASSERT_GE(child, 0);

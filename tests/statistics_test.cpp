@@ -127,7 +127,8 @@ TEST(statistics, cover_every_block_of_a_long_run) {
   sample_blocks[1].rows[0][block_lines / 2 - 1] = static_cast<float>(n - 1);
   EXPECT_EQ(compute_sample_rate(n).rate, 1.0);
   EXPECT_EQ(time_span_text(n), "\n start time = 0.000000 \n end   time = 1499999.000000 \n\n");
-  EXPECT_EQ(channel_means_text(compute_channel_means(3, n, 1), 3, n, 1), " ch=1   mean=        2 \n ch=2   mean=        0 \n");
+  EXPECT_EQ(channel_means_text(compute_channel_means(3, n, 1), 3, n, 1),
+            " ch=1   mean=        2 \n ch=2   mean=        0 \n");
   clear_table();
   EXPECT_EQ(sample_block_count, 1) << "the added block outlives the run";
   // What this test wrote past the table's filled part, which clear_table

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,8 +44,59 @@ bool file_exists(const std::string& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }
 
-bool ends_with(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+int count_files(const std::string& path) {
+  return static_cast<int>(std::distance(std::filesystem::directory_iterator(path),
+                                        std::filesystem::directory_iterator()));
+}
+
+namespace {
+
+// `text` in double quotes with its line feeds, carriage returns and tabs
+// shown as escapes, so that a failure shows where the lines break.
+std::string shown(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+testing::AssertionResult contains(const std::string& text, const std::string& part) {
+  const std::size_t at = text.find(part);
+  if (at == std::string::npos) {
+    return testing::AssertionFailure()
+           << "expected to find " << shown(part) << "\n in " << shown(text);
+  }
+  return testing::AssertionSuccess()
+         << "found " << shown(part) << " at byte " << at << " of " << shown(text);
+}
+
+testing::AssertionResult ends_with(const std::string& text, const std::string& tail) {
+  if (text.size() >= tail.size() &&
+      text.compare(text.size() - tail.size(), tail.size(), tail) == 0) {
+    return testing::AssertionSuccess() << shown(text) << " ends with " << shown(tail);
+  }
+  return testing::AssertionFailure()
+         << "expected the end " << shown(tail) << "\n of " << shown(text);
+}
+
+std::string exponent_14_text(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7e", value);
+  std::string s = text;
+  const std::size_t sign = s.find_last_of("+-");  // the exponent's: e+06
+  s.insert(sign + 1, 3 - (s.size() - sign - 1), '0');
+  return s.size() < 14 ? std::string(14 - s.size(), ' ') + s : s;
 }
 
 bool crlf_text() {
@@ -82,22 +134,33 @@ std::string fixture(const std::string& name) {
   return read_file(std::string(CHANSEP_TEST_DATA) + "/" + name);
 }
 
-run_result run_chansep(const temp_dir& dir, const std::string& answers,
-                       const std::vector<std::string>& arguments, void (*prepare)()) {
-  const std::string answers_path = dir.aside("answers");
-  const std::string console_path = dir.aside("console");
-  const std::string errors_path = dir.aside("errors");
-  write_file(answers_path, answers);
-  // The command line: the program, through the runner when there is one.
-  const char* const runner = std::getenv("CHANSEP_RUNNER");
-  const char* const program = std::getenv("CHANSEP_UNDER_TEST");
+bool under_runner() {
+  return std::getenv("CHANSEP_RUNNER") != nullptr && std::getenv("CHANSEP_UNDER_TEST") != nullptr;
+}
+
+std::vector<std::string> program_command(const std::vector<std::string>& arguments) {
   std::vector<std::string> words;
-  if (runner != nullptr && program != nullptr) {
-    words = {runner, program};
+  if (under_runner()) {
+    words = {std::getenv("CHANSEP_RUNNER"), std::getenv("CHANSEP_UNDER_TEST")};
   } else {
     words = {CHANSEP_BINARY};
   }
   words.insert(words.end(), arguments.begin(), arguments.end());
+  return words;
+}
+
+std::string program_shell_command() {
+  std::string command;
+  for (const std::string& word : program_command()) {
+    if (!command.empty()) command += ' ';
+    command += "'" + word + "'";
+  }
+  return command;
+}
+
+pid_t start_chansep(const std::vector<std::string>& arguments,
+                    const std::function<void()>& in_child) {
+  std::vector<std::string> words = program_command(arguments);
   std::vector<char*> argv;
   argv.reserve(words.size() + 1);
   for (std::string& w : words) argv.push_back(w.data());
@@ -109,6 +172,21 @@ run_result run_chansep(const temp_dir& dir, const std::string& answers,
   const pid_t child = fork();
   if (child == 0) {
     setsid();  // no controlling terminal: the key wait ends at once
+    alarm(120);
+    in_child();
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return child;
+}
+
+run_result run_chansep(const temp_dir& dir, const std::string& answers,
+                       const std::vector<std::string>& arguments, void (*prepare)()) {
+  const std::string answers_path = dir.aside("answers");
+  const std::string console_path = dir.aside("console");
+  const std::string errors_path = dir.aside("errors");
+  write_file(answers_path, answers);
+  const pid_t child = start_chansep(arguments, [&] {
     const int in = open(answers_path.c_str(), O_RDONLY);
     const int out = open(console_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int errors = open(errors_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -117,11 +195,8 @@ run_result run_chansep(const temp_dir& dir, const std::string& answers,
       _exit(126);
     }
     if (chdir(dir.path().c_str()) != 0) _exit(126);
-    alarm(120);
     if (prepare != nullptr) prepare();
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
+  });
   int status = 0;
   rusage usage{};
   wait4(child, &status, 0, &usage);
@@ -132,6 +207,12 @@ run_result run_chansep(const temp_dir& dir, const std::string& answers,
   // Standard error is only compared on POSIX hosts, where it has LF ends.
   r.errors = read_file(errors_path);
   return r;
+}
+
+run_on::run_on(const std::string& content, const std::string& answers,
+               const std::vector<std::string>& arguments) {
+  write_file(dir.file("in.txt"), content);
+  result = run_chansep(dir, answers, arguments);
 }
 
 std::string banner_text() {

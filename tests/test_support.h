@@ -1,7 +1,12 @@
-// Helpers for the tests: temporary folders, whole-file reads and writes, and
-// runs of the built program with answers on standard input.
+// Helpers for the tests: temporary folders, whole-file reads and writes,
+// runs of the program under test with answers on standard input, the texts
+// every run ends with, and assertions that print what they looked for.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,7 +45,21 @@ std::string read_output(const std::string& path);
 std::string host_reason(const char* posix, const char* windows);
 void write_file(const std::string& path, const std::string& content);
 bool file_exists(const std::string& path);
-bool ends_with(const std::string& s, const std::string& tail);
+
+// The entries of folder `path`, files and folders.
+int count_files(const std::string& path);
+
+// Success when `text` holds `part`; the failure prints both, line feeds
+// shown as \n. EXPECT_FALSE(contains(...)) prints where it was found.
+testing::AssertionResult contains(const std::string& text, const std::string& part);
+
+// Success when `text` ends with `tail`; the failure prints both.
+testing::AssertionResult ends_with(const std::string& text, const std::string& tail);
+
+// "%14.7e" as chansep writes it, with its three-digit exponent, of a value
+// of at most 8 significant digits (a small whole number, 0.5), which needs
+// none of the two-stage rounding.
+std::string exponent_14_text(double value);
 
 // A fixture from tests/data.
 std::string fixture(const std::string& name);
@@ -52,15 +71,50 @@ struct run_result {
   long peak_kib = 0;    // the run's peak resident memory
 };
 
-// Runs chansep in `dir` with `arguments` and `answers` on standard input,
-// standard output and standard error to files and no controlling terminal. A run is killed after
-// 120 s. The program is the one built beside the tests, or CHANSEP_UNDER_TEST run through
-// CHANSEP_RUNNER when those are set (for instance chansep.exe and wine64). `prepare`, when
-// given, runs in the child just before the program starts.
+// True when the program under test runs through a runner (CHANSEP_RUNNER,
+// for instance Wine for chansep.exe): POSIX-only conditions do not apply.
+bool under_runner();
+
+// The command line of the program under test with `arguments`: the one
+// built beside the tests, or CHANSEP_UNDER_TEST run through CHANSEP_RUNNER
+// when those are set (for instance chansep.exe and wine64).
+std::vector<std::string> program_command(const std::vector<std::string>& arguments = {});
+
+// program_command() as words quoted for /bin/sh.
+std::string program_shell_command();
+
+// Starts the program under test with `arguments` in a child process with no
+// controlling terminal, which is killed after 120 s; `in_child` runs in the
+// child just before, to set its standard files, folder and limits. Returns
+// the child's process id.
+pid_t start_chansep(const std::vector<std::string>& arguments,
+                    const std::function<void()>& in_child);
+
+// Runs the program under test in `dir` with `arguments` and `answers` on
+// standard input, standard output and standard error to files. `prepare`,
+// when given, runs in the child just before the program starts.
 run_result run_chansep(const temp_dir& dir, const std::string& answers,
                        const std::vector<std::string>& arguments = {}, void (*prepare)() = nullptr);
 
-// The key wait's prompt after the error of a run that stopped (status 1).
+// A run on `content`, written as in.txt into a fresh folder, with `answers`
+// and `arguments`; the folder stays for the outputs.
+struct run_on {
+  run_on(const std::string& content, const std::string& answers,
+         const std::vector<std::string>& arguments = {});
+  // An output file of the run, as read_output reads it.
+  std::string output(const std::string& name) const { return read_output(dir.file(name)); }
+
+  temp_dir dir;
+  run_result result;
+};
+
+// The end of the console: a completed run, a run whose outputs are
+// incomplete (status 2), and the key wait's prompt after the error of a run
+// that stopped (status 1).
+inline const std::string completed_run_end = "\n\n Program complete. \n Press any key to exit.";
+inline const std::string failed_run_end =
+    "\n\n Program ended with errors: some output files are incomplete (see above). \n Press any "
+    "key to exit.";
 inline const std::string stopped_run_end = "\n Press any key to exit.";
 
 // The console text up to the end of the dialogue's input-file prompts.
