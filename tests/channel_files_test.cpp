@@ -72,11 +72,10 @@ TEST(channel_files, values_signs_and_non_finite_factors) {
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.what);
-    temp_dir dir;
-    write_file(dir.file("in.txt"), t.content);
-    const run_result r = run_chansep(dir, "in.txt out 1 " + t.answers + "\n");
+    const run_on run(t.content, "in.txt out 1 " + t.answers + "\n");
+    const run_result& r = run.result;
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(read_output(dir.file("out.1")), t.expected);
+    EXPECT_EQ(run.output("out.1"), t.expected);
   }
 }
 

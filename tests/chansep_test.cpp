@@ -71,20 +71,20 @@ TEST(dialogue, column_count_limits) {
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.answer);
-    temp_dir dir;
-    write_file(dir.file("in.txt"), "1 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n");
-    const run_result r = run_chansep(dir, std::string("in.txt out ") + t.answer + " 2 2 0\n");
+    const run_on run("1 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n",
+                     std::string("in.txt out ") + t.answer + " 2 2 0\n");
+    const run_result& r = run.result;
     const std::string records =
         "\n Input file = in.txt \n\n Total columns = " + std::string(t.total);
     if (t.error != nullptr) {
       EXPECT_EQ(r.status, 1);
       EXPECT_EQ(r.console, console_through_columns("in.txt") + t.error + stopped_run_end);
-      EXPECT_EQ(read_output(dir.file("out.par")), records);
-      EXPECT_FALSE(file_exists(dir.file("out.1")));
+      EXPECT_EQ(run.output("out.par"), records);
+      EXPECT_FALSE(file_exists(run.dir.file("out.1")));
     } else {
       EXPECT_EQ(r.status, 0);
-      EXPECT_EQ(read_output(dir.file("out.16")), "0.0000000e+000 1.6000000e+001\n");
-      EXPECT_FALSE(file_exists(dir.file("out.17")));
+      EXPECT_EQ(run.output("out.16"), "0.0000000e+000 1.6000000e+001\n");
+      EXPECT_FALSE(file_exists(run.dir.file("out.17")));
     }
   }
 }

@@ -157,9 +157,8 @@ TEST(data_layouts, each_layout_converts_like_the_same_data_in_the_default_one) {
 
 // Without options the console names no layout.
 TEST(data_layouts, the_default_layout_is_not_named) {
-  temp_dir dir;
-  write_file(dir.file("in.txt"), "1 0 1\n2 0.5 2\n");
-  const run_result r = run_chansep(dir, answers_for("in.txt", "out", 1));
+  const run_on run("1 0 1\n2 0.5 2\n", answers_for("in.txt", "out", 1));
+  const run_result& r = run.result;
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(contains(r.console, " Reading input data......\n\n n=2 lines read.")) << r.console;
 }

@@ -137,9 +137,8 @@ TEST(data_warnings, name_what_may_not_be_meant_with_its_first_place) {
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.what);
-    temp_dir dir;
-    write_file(dir.file("in.txt"), t.content);
-    const run_result r = run_chansep(dir, std::string("in.txt out ") + t.answers + "\n", t.options);
+    const run_on run(t.content, std::string("in.txt out ") + t.answers + "\n", t.options);
+    const run_result& r = run.result;
     EXPECT_EQ(r.status, 0);
     if (t.warning.empty()) {
       EXPECT_FALSE(contains(r.console, "Warning")) << r.console;
@@ -147,8 +146,8 @@ TEST(data_warnings, name_what_may_not_be_meant_with_its_first_place) {
     } else {
       EXPECT_TRUE(contains(r.console, " lines read.\n" + t.warning)) << r.console;
     }
-    EXPECT_EQ(read_output(dir.file("out.1")), t.out_1);
-    EXPECT_FALSE(contains(read_output(dir.file("out.par")), "Warning"));
+    EXPECT_EQ(run.output("out.1"), t.out_1);
+    EXPECT_FALSE(contains(run.output("out.par"), "Warning"));
   }
 }
 
