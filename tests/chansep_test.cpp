@@ -299,7 +299,7 @@ TEST(dialogue, answers_that_end_early_keep_every_later_value) {
     } else {
       EXPECT_EQ(run.result.console, t.console_end);
     }
-    EXPECT_EQ(run.output("in.txt"), content);
+    EXPECT_EQ(read_file(run.dir.file("in.txt")), content);
     if (t.out_1.empty()) {
       EXPECT_FALSE(file_exists(run.dir.file("out.1")));
     } else {

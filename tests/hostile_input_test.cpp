@@ -201,9 +201,16 @@ TEST(hostile_input, a_lost_console_is_reported_and_is_no_success) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_EQ(read_file(dir.aside("errors")),
-              std::string("chansep: the console text could not be written: ") +
-                  (closed_pipe ? "Broken pipe" : "No space left on device") + "\n");
+    const std::string errors = read_output(dir.aside("errors"));
+    const std::string said = "chansep: the console text could not be written: ";
+    if (under_runner()) {
+      // The Windows C runtime words the reason its own way: under Wine a
+      // closed pipe is "Invalid argument".
+      EXPECT_EQ(errors.substr(0, said.size()), said);
+      EXPECT_TRUE(ends_with(errors, "\n"));
+    } else {
+      EXPECT_EQ(errors, said + (closed_pipe ? "Broken pipe" : "No space left on device") + "\n");
+    }
     EXPECT_EQ(read_output(dir.file("out.1")),
               "0.0000000e+000 1.0000000e+000\n1.0000000e+000 2.0000000e+000\n");
   }
