@@ -1,5 +1,13 @@
 // The host seam: console set-up, the key wait and raw file operations. One
 // implementation file per host; nothing else in the program is host-specific.
+//
+// Each function here has three bodies, which change together:
+// platform_posix.cpp, platform_win32.cpp, and tests/fault_host.cpp, the
+// test host that forwards to the POSIX one (renamed by
+// tests/real_host_names.h) and fails where a test's plan says. Below each
+// declaration, "Tests:" names the test files that must follow a change to
+// it; the end-to-end ones also run on the Windows build under Wine
+// (tests/wine_e2e.sh).
 #pragma once
 
 #include <cstddef>
@@ -14,6 +22,7 @@ struct host_file {
 
 // True when standard output is a terminal (a console), not a file or pipe.
 bool host_stdout_is_terminal();
+// Tests: platform_posix_test (the terminal rows), failure_paths_test.
 
 // A file name as the terminated string the host wants. False, with
 // `invalid_name` (the host's error code for it) in `error`, for a name with a
@@ -35,37 +44,49 @@ inline bool to_host_name(std::string_view name, std::string& out, int& error, in
 // so that nobody waits for a prompt they cannot see. Standard output must
 // have been flushed.
 void host_wait_for_key();
+// Tests: platform_posix_test (a key, a signal, a stop, the background, and
+// the Windows key wait under Wine).
 
 // Makes a write to a closed pipe, or past the file-size limit, fail with an
 // error instead of ending the process.
 void host_keep_running_on_write_failures();
+// Tests: hostile_input_test (a lost console, a file-size limit).
 
 // Opens `name` for reading as it is on disk (no line-end translation).
 // A directory does not open. On failure returns false and sets `error`.
 bool host_open_read(std::string_view name, host_file& file, int& error);
+// Tests: input_file_test, chansep_test (missing input, a directory),
+// failure_paths_test.
 
 // Reads up to `size` bytes; returns the count, 0 at the end of the file, or
 // -1 with `error` set.
 long long host_read(host_file file, char* data, std::size_t size, int& error);
+// Tests: input_file_test, platform_posix_test (interrupted calls, a pipe),
+// failure_paths_test.
 
 // Opens `name` for writing text, creating it when it is missing. An existing
 // file keeps its bytes until host_cut_file empties it, so that the caller
 // may first check which file it is. On failure returns false and sets
 // `error`.
 bool host_open_write(std::string_view name, host_file& file, int& error);
+// Tests: channel_files_test, parameter_file_test, failure_paths_test.
 
 // Writes all `size` bytes of text, translating line feeds into the host's
 // line end. On failure returns false and sets `error`; the bytes before the
 // one that failed are in the file.
 bool host_write_text(host_file file, const char* data, std::size_t size, int& error);
+// Tests: channel_files_test, parameter_file_test, failure_paths_test,
+// hostile_input_test (a file-size limit, a killed run), platform_posix_test.
 
 // Cuts `file` to its first `size` bytes; a file without a length (a pipe, a
 // device) is left as it is. On failure returns false and sets `error`.
 bool host_cut_file(host_file file, std::uint64_t size, int& error);
+// Tests: channel_files_test (a file that is not new), failure_paths_test.
 
 // Closes a file. On failure (the data may not have reached the disk) returns
 // false and sets `error`.
 bool host_close(host_file file, int& error);
+// Tests: failure_paths_test.
 
 // What makes a file the file it is, whatever its names: the device and the
 // inode number, or on Windows the volume and the file index. Two records
@@ -82,13 +103,19 @@ inline bool is_same_file(const host_file_id& a, const host_file_id& b) {
 
 // The identity of the open `file`; not `known` when the host cannot tell.
 host_file_id host_file_identity(host_file file);
+// Tests: parameter_file_test and channel_files_test (never replacing the
+// input), input_file_test.
 
 // The identity of the file that `name` leads to, through links; not `known`
 // when there is none or the host cannot tell.
 host_file_id host_name_identity(std::string_view name);
+// Tests: parameter_file_test, channel_files_test, input_file_test.
 
 // The host's text for an error code, e.g. "No space left on device".
 std::string host_error_text(int error);
+// Tests: chansep_test, channel_files_test, parameter_file_test (each reason
+// by host), failure_paths_test.
 
 // The host's error code for memory that could not be had.
 int host_out_of_memory_error();
+// Tests: long_recordings_test (a run the memory stops).

@@ -150,4 +150,19 @@ TEST(channel_files, a_complete_run_claims_success) {
   EXPECT_TRUE(ends_with(run_chansep(dir, "in.txt out 1 2 2 0\n").console, completed_run_end));
 }
 
+// Files of an earlier, longer run are replaced whole: no bytes of theirs
+// are left after the new ones.
+TEST(channel_files, a_second_run_replaces_longer_files_whole) {
+  temp_dir dir;
+  std::string longer;
+  for (int p = 0; p < 1000; ++p) longer += std::to_string(p) + " " + std::to_string(p) + " 1\n";
+  write_file(dir.file("in.txt"), longer);
+  ASSERT_EQ(run_chansep(dir, "in.txt out 1 2 2 0\n").status, 0);
+  write_file(dir.file("in.txt"), "1 0 7\n");
+  ASSERT_EQ(run_chansep(dir, "in.txt out 1 2 2 0\n").status, 0);
+  EXPECT_EQ(read_output(dir.file("out.1")), "0.0000000e+000 7.0000000e+000\n");
+  EXPECT_TRUE(ends_with(read_output(dir.file("out.par")),
+                        "\n n=1 lines read\n\n Too few data lines to find a sample rate. \n\n"));
+}
+
 }  // namespace
