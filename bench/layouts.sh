@@ -8,7 +8,10 @@
 #
 # Each layout's file is the default one rewritten by sed; "reading" is
 # read_data_lines with everything it calls (lines, fields, numbers, notes),
-# divided by the fields each line holds.
+# divided by the fields each line holds, the index counted (18 a line in
+# the default layout). Last, the instructions a value the channel files
+# take to write (write_lines with what it calls, divided by lines x
+# channels), from the default layout's run.
 set -euo pipefail
 lines=${1:-100000}
 channels=16
@@ -55,4 +58,10 @@ for entry in "${layouts[@]}"; do
   per=$(awk -v t="$total" -v n="$((lines * fields))" 'BEGIN {printf "%.1f", t / n}')
   [ -n "$base" ] || base=$per
   printf '%-40s %-40s %6s  %.2fx default\n' "$name" "${options:-(none)}" "$per" "$(awk -v a="$per" -v b="$base" 'BEGIN {print a / b}')"
+  if [ "$name" = default ]; then
+    writing=$(callgrind_annotate --inclusive=yes cg.out 2> /dev/null |
+      awk '/write_lines/ {gsub(",", "", $1); print $1; exit}')
+  fi
 done
+echo "== instructions a value to write the channel files"
+awk -v t="$writing" -v n="$((lines * channels))" 'BEGIN {printf "%-40s %-40s %6.1f\n", "default", "(none)", t / n}'
