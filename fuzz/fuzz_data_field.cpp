@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const parse_result exact = parse_number(first, last, number_variant::data_field);
   const auto exact_float = static_cast<float>(exact.value);
   if (std::bit_cast<std::uint32_t>(fast) != std::bit_cast<std::uint32_t>(exact_float)) std::abort();
-  if (stop != exact.ptr) std::abort();
+  if (stop != (exact.found ? exact.ptr : first)) std::abort();  // no number: it stays put
   if (stop < first || stop > last) std::abort();
   std::string swapped(first, last);
   for (char& c : swapped) c = c == '.' ? ',' : c == ',' ? '.' : c;

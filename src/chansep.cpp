@@ -34,16 +34,20 @@ struct run_settings_record {
   std::int32_t line_count = 0;      // data lines read
   int channel_replacing_input = 0;  // the first channel whose file is the input file, or 0
   bool key_wait = true;             // the run ends with the key wait (no --no-wait)
+  bool warned = false;              // the console gave a warning about the data
   // Multipliers that turn channel k's value (less its mean) into G, indexed
   // by channel number: 1 unless the scale dialogue set them.
   float scale_factors[max_total_columns] = {};
 };
 
 // Exit statuses: a completed run, a run stopped by the dialogue or its set-up
-// before any data was converted, and a run whose outputs are incomplete.
+// before any data was converted, a run whose outputs are incomplete, and a
+// completed run whose data drew a warning (so that a batch can tell it from
+// a clean one).
 constexpr int exit_completed = 0;
 constexpr int exit_stopped = 1;
 constexpr int exit_output_failed = 2;
+constexpr int exit_warned = 3;
 
 void say_error(std::string_view text) {
   say("\n\n Error:  " + std::string(text) + " \n");
@@ -262,7 +266,8 @@ bool ask_and_skip_header_lines(run_settings_record& run_settings) {
 }
 
 // Stage 9: the data lines, laid out and at most as many as `options` say.
-// False when a read error or the memory cut the input short.
+// False when a read error or the memory cut the input short; a warning
+// about the data is kept in run_settings.warned.
 bool read_data(const run_options& options, run_settings_record& run_settings) {
   const data_layout& layout = options.layout;
   say("\n\n Reading input data......\n");
@@ -280,7 +285,9 @@ bool read_data(const run_options& options, run_settings_record& run_settings) {
         " data lines; the lines after them were not converted (--max-lines=N converts up to N "
         "lines). \n");
   }
-  say(data_warnings_text(result, layout, input_file_name()));
+  const data_warnings_result warnings = data_warnings(result, layout, input_file_name());
+  say(warnings.text);
+  run_settings.warned = warnings.warned || result.more_than_limit;
   if (result.out_of_memory) {
     say_error("not enough memory for more than " + render_integer(result.line_count) +
               " lines; the lines after them were not converted");
@@ -366,7 +373,8 @@ int run_stages(const run_options& options) {
         "any key to exit.");
   }
   end_with_key_wait(run_settings);
-  return complete ? exit_completed : exit_output_failed;
+  if (!complete) return exit_output_failed;
+  return run_settings.warned ? exit_warned : exit_completed;
 }
 
 }  // namespace
@@ -377,5 +385,5 @@ int run_conversion(const run_options& options) {
   // The console is lost: its own failure can only go to standard error.
   say_on_standard_error(
       "chansep: the console text could not be written: " + console_failure_text() + "\n");
-  return status == exit_completed ? exit_output_failed : status;
+  return status == exit_completed || status == exit_warned ? exit_output_failed : status;
 }

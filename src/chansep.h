@@ -9,5 +9,6 @@
 // have prepared. Returns the process's exit status: 0 when the run completed
 // and every output file was written, 1 when the dialogue or its set-up
 // stopped it before any data was converted, 2 when an output or the input's
-// reading failed on the way. `options` come from the command line.
+// reading failed on the way, 3 when it completed but warned about the data.
+// `options` come from the command line.
 int run_conversion(const run_options& options = {});

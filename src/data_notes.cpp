@@ -19,9 +19,24 @@ void note_odd_field(data_notes& notes, std::string_view field, char mark, note_p
   note_field(no_number ? notes.no_number : notes.text_after_number, field, place);
 }
 
-void note_time_not_increasing(data_notes& notes, std::int64_t file_line, float before, float time) {
+void note_time_not_increasing(data_notes& notes, std::int64_t file_line, float before, float time,
+                              bool increases_as_read) {
   if (notes.time_not_increasing.found) return;
-  notes.time_not_increasing = {true, file_line, before, time};
+  notes.time_not_increasing = {true, file_line, before, time, increases_as_read};
+}
+
+void note_short_line(data_notes& notes, std::size_t fields, note_place place) {
+  short_line_note& note = notes.short_lines;
+  if (note.count++ != 0) return;
+  note.first_line = place.file_line;
+  note.first_fields = fields;
+}
+
+void note_clock_stamp(data_notes& notes, std::string_view field, note_place place) {
+  clock_stamp_note& note = notes.clock_stamps;
+  if (note.count++ != 0) return;
+  note.first_line = place.file_line;
+  note.first_text.assign(field.substr(0, max_quoted_field));
 }
 
 void note_fields_held(data_notes& notes, std::size_t fields_asked, std::size_t fields) {

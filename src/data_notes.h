@@ -28,6 +28,22 @@ struct time_note {
   std::int64_t line = 0;  // in the file, from 1
   float before = 0;
   float time = 0;
+  bool increases_as_read = false;  // the two times as written do increase
+};
+
+// Data lines with fewer fields than asked for: how many, and the first.
+struct short_line_note {
+  std::int64_t count = 0;
+  std::int64_t first_line = 0;   // in the file, from 1
+  std::size_t first_fields = 0;  // the fields after its index that line holds
+};
+
+// Time fields read as clock stamps: how many, and the first, from which the
+// times count.
+struct clock_stamp_note {
+  std::int64_t count = 0;
+  std::int64_t first_line = 0;  // in the file, from 1
+  std::string first_text;       // up to max_quoted_field bytes
 };
 
 // What the data lines showed that may not be what was meant.
@@ -35,6 +51,8 @@ struct data_notes {
   field_note text_after_number;  // a number followed by other bytes: 0,914018 or 10:58:00
   field_note no_number;          // no number at all, read as 0: Time, nan, or an empty field
   time_note time_not_increasing;
+  short_line_note short_lines;
+  clock_stamp_note clock_stamps;
   // Every data line holds more fields after its index than asked for, the
   // fewest this many.
   bool every_line_has_more_fields = true;
@@ -65,8 +83,17 @@ void note_field(field_note& note, std::string_view field, note_place place);
 // no number at all (Time, nan).
 void note_odd_field(data_notes& notes, std::string_view field, char mark, note_place place);
 
-// Notes the first time that is not above the one before it.
-void note_time_not_increasing(data_notes& notes, std::int64_t file_line, float before, float time);
+// Notes the first time that is not above the one before it; the times as
+// written increase when `increases_as_read`.
+void note_time_not_increasing(data_notes& notes, std::int64_t file_line, float before, float time,
+                              bool increases_as_read);
+
+// Notes a data line with `fields` fields after its index, fewer than asked
+// for.
+void note_short_line(data_notes& notes, std::size_t fields, note_place place);
+
+// Notes a time field read as clock stamp `field`.
+void note_clock_stamp(data_notes& notes, std::string_view field, note_place place);
 
 // Notes a full line that holds `fields` fields after its index: the notes
 // keep the fewest while every line holds more than asked for.

@@ -144,15 +144,136 @@ std::string coarse_times(std::int32_t line_count) {
                  "of the recording keep their precision.");
 }
 
+// Some data lines, not all, hold fewer fields than asked for.
+std::string short_lines(const data_read_result& result, const data_layout& layout) {
+  const short_line_note& note = result.notes.short_lines;
+  const std::string first_line = render_integer(note.first_line);
+  const std::string first_fields = render_integer(static_cast<std::int64_t>(note.first_fields));
+  const std::string what = note.count == 1
+                               ? "line " + first_line + " holds only " + first_fields + " of the " +
+                                     numbers_asked(result, layout) + "; its"
+                               : render_integer(note.count) + " data lines hold fewer than the " +
+                                     numbers_asked(result, layout) + ", the first of them line " +
+                                     first_line + ", which holds " + first_fields + "; their";
+  return warning(what +
+                 " missing channels repeat the line before (0 on the first line). Check for a "
+                 "recording cut short or columns left empty.");
+}
+
+// The times of data lines `first` and `last`, as the warnings name them:
+// "1000 on line 2 to 12000 on line 13".
+std::string time_span(const data_read_result& result) {
+  return shown(sample_at(0, 0)) + " on line " + render_integer(result.first_data_line) + " to " +
+         shown(sample_at(0, result.line_count - 1)) + " on line " +
+         render_integer(result.last_data_line);
+}
+
+// Times that step by more than a second on average, read as seconds: most
+// likely milliseconds or microseconds. Only times from the lines' own time
+// field count, and not clock stamps.
+std::string slow_rate(const data_read_result& result, const data_layout& layout) {
+  const std::int32_t n = result.line_count;
+  if (n < 2 || layout.unit == time_unit::ns) return {};
+  const double interval =
+      (static_cast<double>(sample_at(0, n - 1)) - static_cast<double>(sample_at(0, 0))) / (n - 1);
+  if (!(interval > 1) || !std::isfinite(interval)) return {};
+  const char* const hint =
+      layout.unit == time_unit::ms
+          ? "Times in microseconds need --time-unit=us, in nanoseconds --time-unit=ns."
+      : layout.unit == time_unit::us
+          ? "Times in nanoseconds need --time-unit=ns."
+          : "Times in milliseconds need --time-unit=ms, in microseconds --time-unit=us.";
+  return warning("the sample rate is below 1 sample per second: the times go from " +
+                 time_span(result) + ". " + hint);
+}
+
+// The smallest time counted since a date (about three years in seconds):
+// epoch seconds and milliseconds are far above it, recordings below.
+constexpr float epoch_like_time = 1e8f;
+
+// Whether the first time is as large as a stamp counted since a date.
+bool epoch_like(const data_read_result& result) {
+  return result.line_count > 0 && std::fabs(sample_at(0, 0)) >= epoch_like_time;
+}
+
+// The first time is a stamp counted since a date, where single precision
+// keeps steps of minutes or more.
+std::string epoch_times(const data_read_result& result, const data_layout& layout) {
+  const float first = std::fabs(sample_at(0, 0));
+  return warning("the time on line " + render_integer(result.first_data_line) + " is " +
+                 shown(sample_at(0, 0)) +
+                 " s, like a stamp counted since a date, where single precision keeps steps of " +
+                 shown(float_spacing_at(first)) +
+                 " s: convert it with --relative-time to count the times from the first data "
+                 "line" +
+                 (layout.unit == time_unit::unnamed
+                      ? " (and --time-unit=ms if they are milliseconds)."
+                      : "."));
+}
+
+// A time that is not above the one before it.
+std::string time_not_increasing(const time_note& time, const data_layout& layout) {
+  if (time.increases_as_read && layout.rate <= 0) {
+    return warning("the times increase as written, but single precision makes " + shown(time.time) +
+                   " on line " + render_integer(time.line) + " follow " + shown(time.before) +
+                   ": times this large lose their steps. Convert it with --relative-time to count "
+                   "the times from the first data line.");
+  }
+  return warning("the time does not increase on line " + render_integer(time.line) + ": " +
+                 shown(time.time) + " after " + shown(time.before) + ". " + time_hint(layout));
+}
+
+// The warnings about the time axis.
+std::string time_warnings(const data_read_result& result, const data_layout& layout) {
+  const data_notes& notes = result.notes;
+  const bool from_time_field = layout.rate <= 0 && notes.clock_stamps.count == 0;
+  // Lines that supplied no time at all are named by the column warning.
+  const bool times_read = layout.rate > 0 || result.fullest_line_fields > 0;
+  if (!times_read) return {};
+  std::string text;
+  const bool epoch = from_time_field && !layout.relative_time && epoch_like(result);
+  if (epoch) text += epoch_times(result, layout);
+  const time_note& time = notes.time_not_increasing;
+  if (time.found) {
+    // The epoch warning already says why such times lose their steps.
+    if (!(epoch && time.increases_as_read)) text += time_not_increasing(time, layout);
+  } else if (!epoch) {
+    text += coarse_times(result.line_count);
+  }
+  if (from_time_field && !epoch && !time.found) text += slow_rate(result, layout);
+  return text;
+}
+
+// The notes: what was read as it was meant, said so that it can be checked.
+std::string data_notes_text(const data_read_result& result, const data_layout& layout) {
+  const data_notes& notes = result.notes;
+  std::string text;
+  if (notes.clock_stamps.count > 0) {
+    text += "\n Note:  the times were read as clock stamps, in seconds from \"" +
+            quotable_text(notes.clock_stamps.first_text) + "\" on line " +
+            render_integer(notes.clock_stamps.first_line) + ". \n";
+  }
+  if (result.line_count > 0 && notes.every_line_has_more_fields) {
+    text += "\n Note:  every data line holds more than the " + render_integer(result.fields_asked) +
+            " numbers asked for" + (layout.index ? " after its index" : "") +
+            " (the fewest holds " + render_integer(static_cast<std::int64_t>(notes.fewest_fields)) +
+            "); the ones after the first " + render_integer(result.fields_asked) +
+            " were not converted. \n";
+  }
+  return text;
+}
+
 }  // namespace
 
-std::string data_warnings_text(const data_read_result& result, const data_layout& layout,
-                               std::string_view input_name) {
+data_warnings_result data_warnings(const data_read_result& result, const data_layout& layout,
+                                   std::string_view input_name) {
   std::string text;
   const std::int32_t n = result.line_count;
   const data_notes& notes = result.notes;
   if (n > 0 && result.fullest_line_fields < result.fields_asked) {
     text += too_few_columns(result, layout);
+  } else if (notes.short_lines.count > 0) {
+    text += short_lines(result, layout);
   }
   if (result.utf16) {
     text += warning(std::string(input_name) +
@@ -181,21 +302,7 @@ std::string data_warnings_text(const data_read_result& result, const data_layout
                      ? ". It is on the first data line: is the number of header lines right?"
                      : "."));
   }
-  const time_note& time = notes.time_not_increasing;
-  // Lines that supplied no time at all are named by the column warning.
-  const bool times_read = layout.rate > 0 || result.fullest_line_fields > 0;
-  if (time.found && times_read) {
-    text += warning("the time does not increase on line " + render_integer(time.line) + ": " +
-                    shown(time.time) + " after " + shown(time.before) + ". " + time_hint(layout));
-  } else {
-    text += coarse_times(n);
-  }
-  if (n > 0 && notes.every_line_has_more_fields) {
-    text += "\n Note:  every data line holds more than the " + render_integer(result.fields_asked) +
-            " numbers asked for" + (layout.index ? " after its index" : "") +
-            " (the fewest holds " + render_integer(static_cast<std::int64_t>(notes.fewest_fields)) +
-            "); the ones after the first " + render_integer(result.fields_asked) +
-            " were not converted. \n";
-  }
-  return text;
+  text += time_warnings(result, layout);
+  const bool warned = !text.empty();
+  return {text + data_notes_text(result, layout), warned};
 }

@@ -2,11 +2,12 @@
 // syntaxes the layouts use, fields separated by runs of whitespace and
 // fields separated by one delimiter each. A syntax finds where the next
 // field starts; the numbers themselves are parsed by the reader. What a
-// syntax sees that may not be what was meant (a number followed by other
-// bytes, an empty field) it hands to its `observer`, a type with
-//   static void odd_field(const char* start, const char* end, char mark, const data_line&);
+// syntax sees that may not be what was meant (a field its number does not
+// end, an empty field) it hands to its `observer`, a type with
+//   template <class syntax>
+//   static void odd_field(const char* start, const char* end, const data_line&);
 //   static void empty_field(const data_line&);
-// so that this layer calls nothing above it.
+// called with the syntax itself, so that this layer calls nothing above it.
 #pragma once
 
 #include <algorithm>
@@ -133,7 +134,25 @@ struct blank_separated {
   [[gnu::noinline]] static void report_odd_field(const char* number_end, const data_line& line) {
     const char* start = number_end;
     while (start != line.first && !is_space(start[-1])) --start;
-    observer::odd_field(start, field_scan::skip_field(number_end, line.last), mark, line);
+    observer::template odd_field<blank_separated>(
+        start, field_scan::skip_field(number_end, line.last), line);
+  }
+  // How many fields start before `start`, a field's start in the line that
+  // begins at `first`.
+  static int fields_before(const char* first, const char* start) {
+    int count = 0;
+    for (const char* c = field_scan::skip_space(first, start); c < start;
+         c = field_scan::field_after(c, start)) {
+      ++count;
+    }
+    return count;
+  }
+  // Field `ordinal` (from 0) of the line; empty, at the line's end, when the
+  // line has fewer fields.
+  static std::string_view field_at(const data_line& line, int ordinal) {
+    const char* c = field_scan::skip_space(line.first, line.last);
+    for (; ordinal > 0 && c != line.last; --ordinal) c = field_scan::field_after(c, line.last);
+    return {c, static_cast<std::size_t>(field_scan::skip_field(c, line.last) - c)};
   }
 
  private:
@@ -190,8 +209,14 @@ struct delimiter_separated {
     const char* const c = field_scan::skip_blanks(number_end, last, delimiter);
     return c == last || *c == delimiter;
   }
+  // The fields after the one that `number_end` lies in; an empty last
+  // field (a delimiter that ends the line, as some exporters write) is none.
   static std::size_t fields_after(const char* number_end, const char* last) {
-    return static_cast<std::size_t>(std::count(number_end, last, delimiter));
+    auto fields = static_cast<std::size_t>(std::count(number_end, last, delimiter));
+    const char* end = last;
+    while (end != number_end && field_scan::is_blank(end[-1], delimiter)) --end;
+    if (fields > 0 && end != number_end && end[-1] == delimiter) --fields;
+    return fields;
   }
   static std::string_view first_field_of(const data_line& line) {
     const char* const start = field_scan::skip_blanks(line.first, line.last, delimiter);
@@ -206,7 +231,25 @@ struct delimiter_separated {
     const char* end = field_scan::find_delimiter(number_end, line.last, delimiter);
     if (end == nullptr) end = line.last;
     while (end != start && field_scan::is_blank(end[-1], delimiter)) --end;
-    observer::odd_field(start, end, mark, line);
+    observer::template odd_field<delimiter_separated>(start, end, line);
+  }
+  static int fields_before(const char* first, const char* start) {
+    return static_cast<int>(std::count(first, start, delimiter));
+  }
+  // Field `ordinal` (from 0) without the blanks around it; empty when the
+  // line has fewer fields.
+  static std::string_view field_at(const data_line& line, int ordinal) {
+    const char* c = line.first;
+    for (; ordinal > 0; --ordinal) {
+      c = field_scan::find_delimiter(c, line.last, delimiter);
+      if (c == nullptr) return {};
+      ++c;
+    }
+    c = field_scan::skip_blanks(c, line.last, delimiter);
+    const char* end = field_scan::find_delimiter(c, line.last, delimiter);
+    if (end == nullptr) end = line.last;
+    while (end != c && field_scan::is_blank(end[-1], delimiter)) --end;
+    return {c, static_cast<std::size_t>(end - c)};
   }
 
  private:

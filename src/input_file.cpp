@@ -46,6 +46,20 @@ bool make_room() {
   return true;
 }
 
+// Looks at the file's first bytes, once: a UTF-16 byte-order mark (FF FE
+// or FE FF) is noted, a UTF-8 one (EF BB BF, as spreadsheet programs write
+// it) is taken, so that the first line starts with its own text.
+void look_at_start() {
+  input_file_record& in = input_file;
+  in.start_seen = true;
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(in.buffer + in.begin);
+  const std::size_t size = in.end - in.begin;
+  if (size >= 2) {
+    in.utf16 = (bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF);
+  }
+  if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) in.begin += 3;
+}
+
 }  // namespace
 
 bool open_input_file(std::string_view name) {
@@ -95,15 +109,11 @@ bool read_more_input() {
   if (got <= 0) {
     in.at_end = true;
     in.failed = got < 0;
+    if (!in.start_seen) look_at_start();  // a file of fewer than 3 bytes
     return false;
   }
   in.end += static_cast<std::size_t>(got);
-  if (!in.start_seen && in.end >= 2) {
-    in.start_seen = true;
-    const auto b0 = static_cast<unsigned char>(in.buffer[0]);
-    const auto b1 = static_cast<unsigned char>(in.buffer[1]);
-    in.utf16 = (b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF);
-  }
+  if (!in.start_seen && in.end >= 3) look_at_start();
   return true;
 }
 

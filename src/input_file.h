@@ -30,7 +30,7 @@ struct input_file_record {
   bool failed = false;          // a read error ended reading
   bool line_too_long = false;   // a line longer than max_line_bytes ended reading
   int error = 0;                // the host's error code of a failed open or read
-  bool start_seen = false;      // the file's first two bytes were looked at
+  bool start_seen = false;      // the first bytes were looked at (look_at_start)
   bool utf16 = false;           // they are a UTF-16 byte-order mark
   host_file_id identity;        // which file it is, kept once it is closed
   std::int64_t lines_read = 0;  // lines read_line has handed out since the open
@@ -69,6 +69,14 @@ inline const char* unread_input() {
 }
 inline const char* input_read_end() {
   return input_file.buffer + input_file.end;
+}
+
+// Where the buffer's bytes start: from there to unread_input() lie the
+// lines read since the buffer was last refilled from its front, whole and in
+// order (a refill moves the unread bytes to the front, so every line read
+// after it starts at or after this).
+inline const char* input_kept_start() {
+  return input_file.buffer;
 }
 
 // Takes the unread bytes before `next`, which lies between unread_input()

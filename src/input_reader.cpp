@@ -6,11 +6,13 @@
 #include <limits>
 #include <string_view>
 
+#include "clock_stamps.h"
 #include "data_notes.h"
 #include "field_syntax.h"
 #include "input_file.h"
 #include "number/number_parse.h"
 #include "sample_table.h"
+#include "time_axis.h"
 
 namespace {
 
@@ -25,6 +27,19 @@ struct reader_record {
   // no register for them.
   std::int32_t room_end = 0;
   std::int32_t line_limit = 0;
+  // The layout, for the slow paths: the fields before the time (or before
+  // the first channel when there is no time field), the table row of the
+  // first field converted, the rows filled, and whether the time comes from
+  // the lines.
+  int index_fields = 0;
+  std::size_t first_row = 0;
+  std::size_t columns = 0;
+  bool time_field = true;
+  // The file lines of the first data line, and of the blank lines read
+  // since the last data line: after the loop, the last data line's.
+  std::int64_t first_data_line = 0;
+  std::int32_t blank_lines_after = -1;  // the data line they follow
+  std::int64_t trailing_blank_lines = 0;
 };
 
 reader_record reader;
@@ -34,11 +49,65 @@ note_place place_of(const data_line& line) {
   return {input_lines_read(), line.index == 0};
 }
 
-// What the field syntax reports, noted for the warnings.
+// `field` without the double quotes around it and the blanks inside them,
+// as CSV quotes fields; false when it is not quoted so.
+bool unquoted(std::string_view& field) {
+  if (field.size() < 2 || field.front() != '"' || field.back() != '"') return false;
+  field = field.substr(1, field.size() - 2);
+  while (!field.empty() && is_space(field.front())) field.remove_prefix(1);
+  while (!field.empty() && is_space(field.back())) field.remove_suffix(1);
+  return true;
+}
+
+// Whether `field` is all number, written with `mark`, its value in `value`.
+template <char mark>
+bool whole_number(std::string_view field, float& value) {
+  const char* const end = field.data() + field.size();
+  return !field.empty() && parse_data_number<mark>(field.data(), end, value) == end;
+}
+
+// Takes the time field `field` of data line `line` as a clock stamp: its
+// time goes to the table and the stamp into the notes. False when it is no
+// stamp.
+template <char mark>
+bool take_clock_stamp(std::string_view field, const data_line& line) {
+  double seconds = 0;
+  if (!time_of_clock_stamp(field, mark, seconds)) return false;
+  line_column(line.index)[0] = static_cast<float>(seconds);
+  note_clock_stamp(reader.notes, field, place_of(line));
+  return true;
+}
+
+// What the field syntax reports: a field, from `start` to `end`, that a
+// number does not end. In a delimited layout a field in double quotes is
+// read without them, and any other field with a quote holds no number; a
+// time field may be a clock stamp; everything else is noted for the
+// warnings as it is.
 struct note_taker {
-  static void odd_field(const char* start, const char* end, char mark, const data_line& line) {
-    note_odd_field(reader.notes, {start, static_cast<std::size_t>(end - start)}, mark,
-                   place_of(line));
+  template <class syntax>
+  static void odd_field(const char* start, const char* end, const data_line& line) {
+    std::string_view field(start, static_cast<std::size_t>(end - start));
+    const auto ordinal = static_cast<std::size_t>(syntax::fields_before(line.first, start));
+    const std::size_t row =
+        ordinal - static_cast<std::size_t>(reader.index_fields) + reader.first_row;
+    if (row >= reader.columns) {
+      note_odd_field(reader.notes, field, syntax::mark, place_of(line));
+      return;
+    }
+    float& value = line_column(line.index)[row * block_lines];
+    if constexpr (syntax::delimiter != 0) {
+      if (field.find('"') != std::string_view::npos) {
+        value = 0;
+        if (!unquoted(field) || field.find('"') != std::string_view::npos) {
+          note_field(reader.notes.no_number, {start, static_cast<std::size_t>(end - start)},
+                     place_of(line));
+          return;
+        }
+        if (whole_number<syntax::mark>(field, value)) return;
+      }
+    }
+    if (row == 0 && reader.time_field && take_clock_stamp<syntax::mark>(field, line)) return;
+    note_odd_field(reader.notes, field, syntax::mark, place_of(line));
   }
   [[gnu::noinline]] static void empty_field(const data_line& line) {
     note_field(reader.notes.no_number, {}, place_of(line));
@@ -105,6 +174,7 @@ template <class syntax>
 // loop keeps no register for it.
 template <class syntax>
 [[gnu::noinline]] void note_short_line(std::size_t fields, const data_line& line, bool index) {
+  note_short_line(reader.notes, fields, place_of(line));
   ++reader.short_lines;
   reader.fullest_short_line = std::max(reader.fullest_short_line, fields);
   reader.notes.every_line_has_more_fields = false;
@@ -115,19 +185,77 @@ template <class syntax>
   }
 }
 
-// Notes a time that is not above the time of the line before it (data line
-// 0 has none).
-[[gnu::noinline]] void note_time(std::int32_t p) {
-  if (p == 0 || reader.notes.time_not_increasing.found) return;
-  note_time_not_increasing(reader.notes, input_lines_read(), sample_at(0, p - 1), sample_at(0, p));
+// The number a time field holds as written, in double precision, without
+// the quotes of a quoted field; 0 when it holds none.
+template <class syntax>
+double time_as_written(std::string_view field) {
+  unquoted(field);
+  return parse_number(field.data(), field.data() + field.size(), number_variant::data_field,
+                      syntax::mark)
+      .value;
 }
 
-// Makes room for data line `p`, reader.room_end, the first of a block
-// after block 0, within the line limit: the line's time in the table, or
-// nullptr, with the reason in `result`, when there is no room.
+// The data line before `line`, when it is still in the input's buffer (the
+// last line that is not blank before it): true with it in `before`.
+template <class syntax>
+bool line_before(const data_line& line, data_line& before) {
+  const char* const kept = input_kept_start();
+  const char* end = line.first;
+  while (end != kept) {
+    const char* start = end - 1;
+    while (start != kept && start[-1] != '\n') --start;
+    if (syntax::line_start(start, end) != end) {
+      before = {start, end, line.index - 1};
+      return true;
+    }
+    end = start;
+  }
+  return false;
+}
+
+// Notes a time that is not above the time of the line before it (data line
+// 0 has none), and whether the two times as written increase: then single
+// precision made them equal or out of order.
+template <class syntax>
+[[gnu::noinline]] void note_time(const data_line& line) {
+  const std::int32_t p = line.index;
+  if (p == 0 || reader.notes.time_not_increasing.found) return;
+  bool increases_as_read = !reader.time_field;  // the times of a rate always do
+  data_line before{};
+  if (reader.time_field && reader.notes.clock_stamps.count == 0 &&
+      line_before<syntax>(line, before)) {
+    increases_as_read = time_as_written<syntax>(syntax::field_at(line, reader.index_fields)) >
+                        time_as_written<syntax>(syntax::field_at(before, reader.index_fields));
+  }
+  note_time_not_increasing(reader.notes, input_lines_read(), sample_at(0, p - 1), sample_at(0, p),
+                           increases_as_read);
+}
+
+// Sets the time of data line `line`, whose time is at `column`, from its
+// time field in double precision, in the layout's unit and from its origin;
+// a clock stamp has set it already.
+template <class syntax>
+[[gnu::noinline]] void convert_time(const data_line& line, float* column) {
+  std::string_view field = syntax::field_at(line, reader.index_fields);
+  unquoted(field);
+  clock_stamp stamp;
+  if (read_clock_stamp(field, syntax::mark, stamp)) return;
+  const double value = time_as_written<syntax>(syntax::field_at(line, reader.index_fields));
+  column[0] = static_cast<float>(time_of_number(value, line.index == 0));
+}
+
+// Makes room for data line `p`, reader.room_end: the first data line, or
+// the first of a block after block 0, within the line limit. Returns the
+// line's time in the table, or nullptr, with the reason in `result`, when
+// there is no room.
 [[gnu::noinline]] float* room_for_block(std::int32_t p, std::size_t columns,
                                         data_read_result& result) {
   const std::int32_t limit = reader.line_limit;
+  if (p == 0 && limit > 0) {  // the first data line: block 0 is there
+    reader.first_data_line = input_lines_read();
+    reader.room_end = std::min(limit, block_lines);
+    return line_column(0);
+  }
   if (p == limit) {
     result.more_than_limit = true;
     return nullptr;
@@ -140,6 +268,16 @@ template <class syntax>
   return line_column(p);
 }
 
+// Counts a blank line read after data line `p` - 1, for the file line of
+// the last data line.
+[[gnu::noinline]] void count_blank_line(std::int32_t p) {
+  if (reader.blank_lines_after != p) {
+    reader.blank_lines_after = p;
+    reader.trailing_blank_lines = 0;
+  }
+  ++reader.trailing_blank_lines;
+}
+
 // read_data_lines for one syntax of fields, into rows 0 to columns - 1.
 // Out of line: inlined into read_data_lines, the loop took 6 instructions
 // more a line.
@@ -150,6 +288,7 @@ template <class syntax>
   const double rate = layout.rate;
   // With a rate, the fields start at the first channel's row.
   const std::size_t first_row = rate > 0 ? 1 : 0;
+  const bool converts_time = first_row == 0 && layout.converts_time();
   std::string_view line;
   std::int32_t p = 0;
   // Line p's time in the table: row k's value is column[k * block_lines].
@@ -159,7 +298,10 @@ template <class syntax>
   while (read_line(line)) {
     const char* const last = line.data() + line.size();
     const char* const c = syntax::line_start(line.data(), last);
-    if (c == last) continue;  // a blank line is not a data line
+    if (c == last) {  // a blank line is not a data line
+      count_blank_line(p);
+      continue;
+    }
     if (p == reader.room_end) {
       column = room_for_block(p, columns, result);
       if (column == nullptr) break;
@@ -186,14 +328,27 @@ template <class syntax>
         note_more_fields<syntax>(number_end, data, columns - first_row);
       }
     }
-    if (first_row != 0) column[0] = static_cast<float>(static_cast<double>(p) / rate);
+    if (first_row != 0) {
+      column[0] = static_cast<float>(static_cast<double>(p) / rate);
+    } else if (converts_time) {
+      convert_time<syntax>(data, column);
+    }
     const float time = column[0];
-    if (!(time > previous_time)) note_time(p);
+    if (!(time > previous_time)) note_time<syntax>(data);
     previous_time = time;
     ++p;
     ++column;
   }
   result.line_count = p;
+  if (p > 0) {
+    // The lines read after the last data line: blank ones, and the one the
+    // limit or the memory left unread.
+    const bool stopped = result.more_than_limit || result.out_of_memory;
+    const std::int64_t after = (reader.blank_lines_after == p ? reader.trailing_blank_lines : 0) +
+                               static_cast<std::int64_t>(stopped);
+    result.first_data_line = reader.first_data_line;
+    result.last_data_line = input_lines_read() - after;
+  }
   result.fields_asked = static_cast<int>(columns - first_row);
   result.fullest_line_fields =
       static_cast<int>(reader.short_lines < p ? columns - first_row : reader.fullest_short_line);
@@ -213,7 +368,12 @@ data_read_result read_data_lines(int total_columns, const data_layout& layout,
   reader = {};
   const auto columns = static_cast<std::size_t>(std::clamp(total_columns, 0, max_total_columns));
   reader.line_limit = std::clamp(line_limit, 0, max_line_limit);
-  reader.room_end = std::min(reader.line_limit, block_lines);
+  reader.room_end = 0;  // room_for_block takes the first data line's place
+  reader.index_fields = layout.index ? 1 : 0;
+  reader.first_row = layout.rate > 0 ? 1 : 0;
+  reader.columns = columns;
+  reader.time_field = !(layout.rate > 0);
+  start_time_axis(layout);
   release_added_blocks();  // the lines fill the table from block 0 again
   data_read_result result;
   // One instantiation of the loop for each syntax the options can name, so

@@ -12,13 +12,31 @@
 #include "data_notes.h"
 #include "sample_table.h"
 
-// How the data lines are laid out. The default is an index, the time and
-// the channels, separated by runs of whitespace, with decimal points.
+// The unit of the time field's numbers, when an option names it.
+enum class time_unit : char { unnamed, s, ms, us, ns };
+
+// The time field's numbers in `unit` divided by this are seconds.
+constexpr double seconds_divisor(time_unit unit) {
+  return unit == time_unit::ms   ? 1e3
+         : unit == time_unit::us ? 1e6
+         : unit == time_unit::ns ? 1e9
+                                 : 1;
+}
+
+// How the data lines are laid out. The default is an index, the time in
+// seconds and the channels, separated by runs of whitespace, with decimal
+// points.
 struct data_layout {
   bool index = true;           // the first field is an index, which is not converted
   double rate = 0;             // above 0: the lines hold no time; line i's time is i / rate
   char delimiter = 0;          // ',', ';' or '\t': one byte between two fields; 0: whitespace
   bool decimal_comma = false;  // numbers write their decimal mark as a comma
+  time_unit unit = time_unit::unnamed;  // the time field's unit; unnamed: seconds
+  bool relative_time = false;           // each time less the first data line's, in double precision
+
+  // Whether the time field is converted in double precision on the way to
+  // the table: a unit other than seconds, or relative times.
+  bool converts_time() const { return seconds_divisor(unit) != 1 || relative_time; }
 
   // The numbers a data line holds after its index: the time, unless the
   // rate gives it, and the channels.
@@ -35,6 +53,10 @@ struct data_read_result {
   short_line_bytes short_lines;
   data_notes notes;
   bool utf16 = false;  // the file begins as UTF-16 text, whose numbers read as 0
+  // The file lines (from 1, header and blank lines counted) of the first and
+  // the last data line stored; 0 without data lines.
+  std::int64_t first_data_line = 0;
+  std::int64_t last_data_line = 0;
 };
 
 // Reads up to `line_limit` data lines (at most max_line_limit) laid out as

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console.h"
 #include "number/number_parse.h"
@@ -98,8 +99,28 @@ bool read_value(std::string_view text, number_variant variant, double& value) {
 }
 
 // The rate of --rate=HZ: a positive finite number.
+// The rates --rate takes: from a sample in 1,000 s to a sample a nanosecond,
+// so that every line's time i / rate stays a finite, non-zero number.
+constexpr double lowest_rate = 0.001;
+constexpr double highest_rate = 1e9;
+
+// The rate of --rate=HZ: a number from lowest_rate to highest_rate.
 bool read_rate(std::string_view text, double& rate) {
-  return read_value(text, number_variant::answer_real, rate) && rate > 0 && std::isfinite(rate);
+  return read_value(text, number_variant::answer_real, rate) && rate >= lowest_rate &&
+         rate <= highest_rate;
+}
+
+// The unit of --time-unit=U.
+bool read_time_unit(std::string_view text, time_unit& unit) {
+  constexpr std::pair<std::string_view, time_unit> units[] = {
+      {"s", time_unit::s}, {"ms", time_unit::ms}, {"us", time_unit::us}, {"ns", time_unit::ns}};
+  for (const auto& [name, value] : units) {
+    if (text == name) {
+      unit = value;
+      return true;
+    }
+  }
+  return false;
 }
 
 // The count of --max-lines=N: a whole number from 1 to max_line_limit.
@@ -156,7 +177,8 @@ constexpr option_entry option_table[] = {
     {"--rate", "--rate=1000",
      [](std::string_view value, arguments_record& a, std::string& problem) {
        if (read_rate(value, a.options.layout.rate)) return true;
-       problem = "--rate=" + std::string(value) + ": the rate must be a positive number of hertz";
+       problem = "--rate=" + std::string(value) +
+                 ": the rate must be a number of hertz from 0.001 to 1000000000";
        return false;
      }},
     {"--delimiter", "--delimiter=,",
@@ -168,6 +190,16 @@ constexpr option_entry option_table[] = {
     {"--decimal-comma", nullptr,
      [](std::string_view, arguments_record& a, std::string&) {
        return a.options.layout.decimal_comma = true;
+     }},
+    {"--time-unit", "--time-unit=ms",
+     [](std::string_view value, arguments_record& a, std::string& problem) {
+       if (read_time_unit(value, a.options.layout.unit)) return true;
+       problem = "--time-unit=" + std::string(value) + ": the unit must be s, ms, us or ns";
+       return false;
+     }},
+    {"--relative-time", nullptr,
+     [](std::string_view, arguments_record& a, std::string&) {
+       return a.options.layout.relative_time = true;
      }},
     {"--no-wait", nullptr,
      [](std::string_view, arguments_record& a, std::string&) { return a.options.no_wait = true; }},
@@ -225,11 +257,21 @@ bool answer_arguments(int argc, const char* const* argv, run_options& options, i
     if (!take_argument(argv[k], seen, arguments, problem)) return refuse(problem, status);
   }
   options = arguments.options;
-  if (options.layout.decimal_comma && options.layout.delimiter == ',') {
+  const data_layout& layout = options.layout;
+  if (layout.decimal_comma && layout.delimiter == ',') {
     return refuse(
         "--decimal-comma cannot be combined with --delimiter=,: a comma cannot both "
         "separate fields and mark decimals",
         status);
+  }
+  for (const char* option : {"--time-unit", "--relative-time"}) {
+    const bool given = std::string_view(option) == "--time-unit" ? layout.unit != time_unit::unnamed
+                                                                 : layout.relative_time;
+    if (layout.rate > 0 && given) {
+      return refuse(std::string(option) +
+                        " cannot be combined with --rate=HZ: with a rate the lines hold no time",
+                    status);
+    }
   }
   status = 0;
   if (arguments.help) {
@@ -258,5 +300,11 @@ std::string layout_description(const data_layout& layout) {
   if (layout.delimiter == ';') add("fields separated by semicolons");
   if (layout.delimiter == '\t') add("fields separated by tabs");
   if (layout.decimal_comma) add("decimal commas");
+  constexpr const char* unit_names[] = {"", "seconds", "milliseconds", "microseconds",
+                                        "nanoseconds"};
+  if (layout.unit != time_unit::unnamed) {
+    add(std::string("times in ") + unit_names[static_cast<int>(layout.unit)]);
+  }
+  if (layout.relative_time) add("times counted from the first data line's");
   return text;
 }

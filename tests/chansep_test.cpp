@@ -343,23 +343,28 @@ TEST(command_line, help_version_and_refused_arguments) {
       {{"--rate=0"},
        1,
        "",
-       "chansep: --rate=0: the rate must be a positive number of hertz (see chansep --help)\n"},
+       "chansep: --rate=0: the rate must be a number of hertz from 0.001 to 1000000000 (see "
+       "chansep --help)\n"},
       {{"--rate=-50"},
        1,
        "",
-       "chansep: --rate=-50: the rate must be a positive number of hertz (see chansep --help)\n"},
+       "chansep: --rate=-50: the rate must be a number of hertz from 0.001 to 1000000000 (see "
+       "chansep --help)\n"},
       {{"--rate=1e999"},
        1,
        "",
-       "chansep: --rate=1e999: the rate must be a positive number of hertz (see chansep --help)\n"},
+       "chansep: --rate=1e999: the rate must be a number of hertz from 0.001 to 1000000000 (see "
+       "chansep --help)\n"},
       {{"--rate=10kHz"},
        1,
        "",
-       "chansep: --rate=10kHz: the rate must be a positive number of hertz (see chansep --help)\n"},
+       "chansep: --rate=10kHz: the rate must be a number of hertz from 0.001 to 1000000000 (see "
+       "chansep --help)\n"},
       {{"--rate="},
        1,
        "",
-       "chansep: --rate=: the rate must be a positive number of hertz (see chansep --help)\n"},
+       "chansep: --rate=: the rate must be a number of hertz from 0.001 to 1000000000 (see chansep "
+       "--help)\n"},
       {{"--max-lines=0"},
        1,
        "",
@@ -401,6 +406,39 @@ TEST(command_line, help_version_and_refused_arguments) {
        "",
        "chansep: --decimal-comma cannot be combined with --delimiter=,: a comma cannot both "
        "separate fields and mark decimals (see chansep --help)\n"},
+      // Rates whose times would be inf or 0 after the first line.
+      {{"--rate=1e-320"},
+       1,
+       "",
+       "chansep: --rate=1e-320: the rate must be a number of hertz from 0.001 to 1000000000 (see "
+       "chansep --help)\n"},
+      {{"--rate=1e300"},
+       1,
+       "",
+       "chansep: --rate=1e300: the rate must be a number of hertz from 0.001 to 1000000000 (see "
+       "chansep --help)\n"},
+      {{"--time-unit=min"},
+       1,
+       "",
+       "chansep: --time-unit=min: the unit must be s, ms, us or ns (see chansep --help)\n"},
+      {{"--time-unit"},
+       1,
+       "",
+       "chansep: --time-unit needs a value, as in --time-unit=ms (see chansep --help)\n"},
+      {{"--relative-time=1"},
+       1,
+       "",
+       "chansep: --relative-time takes no value (see chansep --help)\n"},
+      {{"--time-unit=s", "--rate=100"},
+       1,
+       "",
+       "chansep: --time-unit cannot be combined with --rate=HZ: with a rate the lines hold no "
+       "time (see chansep --help)\n"},
+      {{"--rate=100", "--relative-time"},
+       1,
+       "",
+       "chansep: --relative-time cannot be combined with --rate=HZ: with a rate the lines hold no "
+       "time (see chansep --help)\n"},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.arguments[0]);

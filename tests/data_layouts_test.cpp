@@ -18,6 +18,7 @@ struct layout_case {
   std::string default_content;  // the same data in the default layout
   int channels;
   const char* reading;  // the console's line naming the layout
+  int status = 0;       // 3 where the layout's file draws a warning (an empty field, a short line)
 };
 
 // Answers for `channels` channels: no scaling, means removed, no header.
@@ -50,37 +51,43 @@ TEST(data_layouts, each_layout_converts_like_the_same_data_in_the_default_one) {
        "1\t0\t\t2\n2\t0.5\t3\t\n3\t1\t\t\t9\n",
        "1 0 0 2\n2 0.5 3 0\n3 1 0 0 9\n",
        2,
-       "fields separated by tabs"},
+       "fields separated by tabs",
+       3},
       {"an empty last field on a last line without a line feed reads as 0",
        {"--delimiter=,"},
        "1,0,1,2\n2,0.5,3,",
        "1 0 1 2\n2 0.5 3 0\n",
        2,
-       "fields separated by commas"},
+       "fields separated by commas",
+       3},
       {"CR LF line ends, the last field before them empty",
        {"--delimiter=,"},
        "1,0,1,2\r\n2,0.5,3,\r\n",
        "1 0 1 2\r\n2 0.5 3 0\r\n",
        2,
-       "fields separated by commas"},
+       "fields separated by commas",
+       3},
       {"a line all delimiters: every field empty",
        {"--delimiter=;"},
        "1;0;1;2\n;;;\n",
        "1 0 1 2\n0 0 0 0\n",
        2,
-       "fields separated by semicolons"},
+       "fields separated by semicolons",
+       3},
       {"a short line keeps the previous values, a longer one its first fields",
        {"--delimiter=,"},
        "1,0,1,2\n2,0.5\n3,1,5,6,7,8\n",
        "1 0 1 2\n2 0.5\n3 1 5 6 7 8\n",
        2,
-       "fields separated by commas"},
+       "fields separated by commas",
+       3},
       {"a line with only its index keeps every previous value",
        {"--delimiter=,"},
        "1,0,1,2\n2\n",
        "1 0 1 2\n2\n",
        2,
-       "fields separated by commas"},
+       "fields separated by commas",
+       3},
       {"decimal commas between blanks",
        {"--decimal-comma"},
        "1 0,0 1,5 -2,5E-03\n2 0,5 2,25 4D+01\n",
@@ -105,7 +112,8 @@ TEST(data_layouts, each_layout_converts_like_the_same_data_in_the_default_one) {
        "0,1,2\n,2,4\n",
        "1 0 1 2\n2 0 2 4\n",
        2,
-       "no index; fields separated by commas"},
+       "no index; fields separated by commas",
+       3},
       {"a rate and an index",
        {"--rate=2"},
        "1 1 2\n2 2 4\n3 3 6\n",
@@ -117,7 +125,8 @@ TEST(data_layouts, each_layout_converts_like_the_same_data_in_the_default_one) {
        "1 2\n2\n3 6\n",
        "1 0 1 2\n2 0.001 2 2\n3 0.002 3 6\n",
        2,
-       "no index; no time field, line i at i/1000 s"},
+       "no index; no time field, line i at i/1000 s",
+       3},
       {"a rate that is no power of two, blank lines not counted",
        {"--rate=3", "--delimiter=tab", "--no-index"},
        "7\n\n8\n9\n",
@@ -129,7 +138,8 @@ TEST(data_layouts, each_layout_converts_like_the_same_data_in_the_default_one) {
        "0 ; 1,5;-2,5\r\n0,0005;;3\r\n",
        "1 0 1.5 -2.5\r\n2 0.0005 0 3\r\n",
        2,
-       "no index; fields separated by semicolons; decimal commas"},
+       "no index; fields separated by semicolons; decimal commas",
+       3},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.what);
@@ -138,8 +148,8 @@ TEST(data_layouts, each_layout_converts_like_the_same_data_in_the_default_one) {
     write_file(dir.file("default.txt"), t.default_content);
     const run_result expected = run_chansep(dir, answers_for("default.txt", "d", t.channels));
     const run_result r = run_chansep(dir, answers_for("layout.txt", "l", t.channels), t.options);
-    ASSERT_EQ(expected.status, 0);
-    EXPECT_EQ(r.status, 0) << r.console;
+    ASSERT_TRUE(expected.status == 0 || expected.status == 3) << expected.console;
+    EXPECT_EQ(r.status, t.status) << r.console;
     EXPECT_TRUE(contains(r.console, "\n\n Reading input data......\n Reading: " +
                                         std::string(t.reading) + " \n\n n="))
         << r.console;

@@ -1,6 +1,7 @@
 // The warnings about data that may not be what was meant, through whole
 // runs on small files: each names its first place, a clean file gets none,
-// and none changes a byte of the channel files or the status.
+// none changes a byte of the channel files, and a warned run ends with
+// status 3.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -77,7 +78,11 @@ TEST(data_warnings, name_what_may_not_be_meant_with_its_first_place) {
        "file may hold fewer channels than answered, or no index column (then convert it with "
        "--no-index). \n",
        "0.0000000e+000 1.0000000e+000\n"},
-      {"short lines beside a full one: no warning", "1 0 1 2\n2 1\n3 2 5\n", "2 2 2 0", "",
+      {"short lines beside a full one", "1 0 1 2\n2 1\n3 2 5\n", "2 2 2 0",
+       "\n Warning:  2 data lines hold fewer than the 3 numbers asked for after its index (the "
+       "time and 2 channels), the first of them line 2, which holds 1; their missing channels "
+       "repeat the line before (0 on the first line). Check for a recording cut short or columns "
+       "left empty. \n",
        "0.0000000e+000 1.0000000e+000\n1.0000000e+000 1.0000000e+000\n2.0000000e+000 "
        "5.0000000e+000\n"},
       {"more columns than asked", "1 0 1 2 9 9\n2 0.5 2 4 9\n", "2 2 2 0",
@@ -139,7 +144,8 @@ TEST(data_warnings, name_what_may_not_be_meant_with_its_first_place) {
     SCOPED_TRACE(t.what);
     const run_on run(t.content, std::string("in.txt out ") + t.answers + "\n", t.options);
     const run_result& r = run.result;
-    EXPECT_EQ(r.status, 0);
+    // A warning ends the run with status 3; a note alone does not.
+    EXPECT_EQ(r.status, t.warning.starts_with("\n Warning:") ? 3 : 0);
     if (t.warning.empty()) {
       EXPECT_FALSE(contains(r.console, "Warning")) << r.console;
       EXPECT_FALSE(contains(r.console, "Note")) << r.console;

@@ -40,14 +40,15 @@ struct hostile_case {
 
 TEST(hostile_input, any_bytes_convert_with_a_known_status_in_bounded_memory) {
   const hostile_case cases[] = {
-      {"random binary file", [] { return random_bytes(1 << 16, 1); }, "2 2 2 0", 0,
+      // Junk draws warnings, and a warned run ends with status 3.
+      {"random binary file", [] { return random_bytes(1 << 16, 1); }, "2 2 2 0", 3,
        "\n Program complete. \n", nullptr},
       {"random binary file with header lines", [] { return random_bytes(1 << 16, 2); }, "16 2 1 7",
-       0, "\n Program complete. \n", nullptr},
+       3, "\n Program complete. \n", nullptr},
       // A NUL is not whitespace: it ends a number, and a line of one NUL is an
       // index alone, which repeats the previous values.
       {"NUL bytes inside fields and lines",
-       [] { return std::string("1 0.5\0x 2\n\0\n2 1\0 3\n", 19); }, "1 2 2 0", 0,
+       [] { return std::string("1 0.5\0x 2\n\0\n2 1\0 3\n", 19); }, "1 2 2 0", 3,
        "\n n=3 lines read.\n",
        "5.0000000e-001 2.0000000e+000\n5.0000000e-001 2.0000000e+000\n"
        "1.0000000e+000 3.0000000e+000\n"},
@@ -56,7 +57,7 @@ TEST(hostile_input, any_bytes_convert_with_a_known_status_in_bounded_memory) {
       {"numbers beyond every range", [] { return std::string("1 0 1e99999 -1e-99999\n"); },
        "2 2 2 0", 0, "\n n=1 lines read.\n", "0.0000000e+000            inf\n"},
       {"nan and inf are not numbers in data", [] { return std::string("1 nan inf\n2 1 -nan\n"); },
-       "1 2 2 0", 0, "\n n=2 lines read.\n",
+       "1 2 2 0", 3, "\n n=2 lines read.\n",
        "0.0000000e+000 0.0000000e+000\n1.0000000e+000 0.0000000e+000\n"},
       {"a million blank lines", [] { return std::string(1000000, '\n') + "1 0 1\n"; }, "1 2 2 0", 0,
        "\n n=1 lines read.\n", "0.0000000e+000 1.0000000e+000\n"},
@@ -163,7 +164,7 @@ TEST(hostile_input, long_lines_far_apart_keep_one_large_buffer) {
       file << normal;
     }
     const run_result r = run_chansep(dir, "in.txt out 1 2 2 0\n");
-    EXPECT_EQ(r.status, 0) << r.console;
+    EXPECT_EQ(r.status, 3) << r.console;  // every time is 0.5: a warning
     EXPECT_TRUE(contains(
         r.console, long_lines == 2 ? "\n n=500002 lines read.\n" : "\n n=600001 lines read.\n"))
         << r.console;

@@ -79,15 +79,20 @@ TEST(long_recordings, max_lines_converts_past_the_first_million) {
   struct limit_case {
     std::vector<std::string> arguments;
     long converted;
-    const char* warning;  // nullptr: none
+    const char* warning;  // the warnings' start
   };
+  // Line 1000001 holds only its index and time.
+  const char* const short_line =
+      "\n Warning:  line 1000001 holds only 1 of the 2 numbers asked for after its index (the "
+      "time and 1 channel); its missing channels repeat the line before (0 on the first line). "
+      "Check for a recording cut short or columns left empty. \n";
   const limit_case cases[] = {
       {{},
        1000000,
        "\n Warning:  the file holds more than 1000000 data lines; the lines after them were not "
        "converted (--max-lines=N converts up to N lines). \n"},
-      {{"--max-lines=2000000"}, lines_past_a_million, nullptr},
-      {{"--max-lines=1000005"}, lines_past_a_million, nullptr},
+      {{"--max-lines=2000000"}, lines_past_a_million, short_line},
+      {{"--max-lines=1000005"}, lines_past_a_million, short_line},
       {{"--max-lines=1000003"},
        1000003,
        "\n Warning:  the file holds more than 1000003 data lines; the lines after them were not "
@@ -103,17 +108,13 @@ TEST(long_recordings, max_lines_converts_past_the_first_million) {
   for (const auto& t : cases) {
     SCOPED_TRACE(t.arguments.empty() ? "no option" : t.arguments[0]);
     const run_result r = run_chansep(dir, "long.txt out 1 2 2 0\n", t.arguments);
-    EXPECT_EQ(r.status, 0) << r.console;
+    EXPECT_EQ(r.status, 3) << r.console;  // a warning, each
     const std::string count = std::to_string(t.converted);
     const std::string read = "\n n=" + count + " lines read.\n";
     ASSERT_TRUE(contains(r.console, read));
     const std::size_t after_read = r.console.find(read);
     const std::string next = r.console.substr(after_read + read.size());
-    if (t.warning != nullptr) {
-      EXPECT_EQ(next.substr(0, std::string(t.warning).size()), t.warning);
-    } else {
-      EXPECT_FALSE(contains(next, "Warning")) << next;
-    }
+    EXPECT_EQ(next.substr(0, std::string(t.warning).size()), t.warning);
     // Every line converted, the statistics over all of them.
     const std::size_t bytes = whole.find(exponent_14_text(static_cast<double>(t.converted)) + " ");
     EXPECT_EQ(
@@ -143,7 +144,7 @@ TEST(long_recordings, the_mean_covers_every_line) {
   for (const auto& t : cases) {
     SCOPED_TRACE(t.arguments.empty() ? "no option" : t.arguments[0]);
     const run_result r = run_chansep(dir, "long.txt out 1 2 1 0\n", t.arguments);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 3);  // the line limit, or the short line 1000001
     const std::string out = read_output(dir.file("out.1"));
     EXPECT_EQ(out.substr(0, out.find('\n') + 1), t.first_line);
   }

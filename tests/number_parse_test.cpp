@@ -220,7 +220,7 @@ TEST(parse_data_field, fast_path_matches_exact_conversion) {
     const char* const stop = parse_data_number(line.data(), line.data() + line.size(), in_line);
     ASSERT_EQ(std::bit_cast<std::uint32_t>(in_line), std::bit_cast<std::uint32_t>(exact_float))
         << text;
-    ASSERT_EQ(stop - line.data(), exact.ptr - text) << text;
+    ASSERT_EQ(stop - line.data(), exact.found ? exact.ptr - text : 0) << text;
     // With a decimal comma instead of the point, every tier gives the same.
     std::string comma_line = line;
     std::replace(comma_line.begin(), comma_line.end(), '.', ',');
@@ -230,7 +230,7 @@ TEST(parse_data_field, fast_path_matches_exact_conversion) {
     const char* const comma_stop = parse_data_number<','>(comma_first, comma_last, with_comma);
     ASSERT_EQ(std::bit_cast<std::uint32_t>(with_comma), std::bit_cast<std::uint32_t>(exact_float))
         << comma_line;
-    ASSERT_EQ(comma_stop - comma_first, exact.ptr - text) << comma_line;
+    ASSERT_EQ(comma_stop - comma_first, exact.found ? exact.ptr - text : 0) << comma_line;
     parse_data_number_general<','>(comma_first, comma_first + (end - text), with_comma);
     ASSERT_EQ(std::bit_cast<std::uint32_t>(with_comma), std::bit_cast<std::uint32_t>(exact_float))
         << comma_line;
@@ -255,6 +255,11 @@ TEST(parse_data_field, a_decimal_comma_and_the_point_after_it) {
       {"2,5,6", 2.5f, 3},
       {"1,2345678D+01", 12.345678f, 13},
       {"0,00000000000000000000000012345678901234567890", 1.2345679e-25f, 46},
+      // A sign or a mark alone is no number: the reader must see it stop at once.
+      {"-", 0.0f, 0},
+      {"+,", 0.0f, 0},
+      {",", 0.0f, 0},
+      {"-,e5", 0.0f, 0},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.field);
@@ -312,7 +317,7 @@ TEST(parse_data_number, shapes_near_the_fast_path_in_a_line) {
     const char* const stop = parse_data_number(line.data(), line.data() + line.size(), value);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(value),
               std::bit_cast<std::uint32_t>(static_cast<float>(exact.value)));
-    EXPECT_EQ(stop - line.data(), exact.ptr - field);
+    EXPECT_EQ(stop - line.data(), exact.found ? exact.ptr - field : 0);
   }
 }
 

@@ -18,6 +18,7 @@ TEST(parameter_file, records_of_each_kind_of_run) {
     std::string content;
     std::string answers;
     std::string expected;
+    int status = 0;
   };
   const std::string two_lines = "h1\nh2\n1 0 1 2\n2 0.5 3 4\n";
   const std::string rate = "\n n=2 lines read\n\n sample rate =              2 samples/sec \n\n";
@@ -29,7 +30,8 @@ TEST(parameter_file, records_of_each_kind_of_run) {
        "\n\n Skip 0 header lines" +
            rule_open + rule_close +
            "\n n=4 lines read\n"
-           "\n sample rate =              6 samples/sec \n\n"},  // h1 and h2 read as data
+           "\n sample rate =              6 samples/sec \n\n",
+       3},  // h1 and h2 read as data: fields without a number, a warning
       {"mV/G factors, millivolt input: 100 recorded, not 0.01", two_lines, "1 1 2 2 100 2 2",
        "\n Input file = in.txt \n\n Total columns = 2"
        "\n Scale factor for channel 1 =            100 (mV/G)"
@@ -62,7 +64,7 @@ TEST(parameter_file, records_of_each_kind_of_run) {
     temp_dir dir;
     write_file(dir.file("in.txt"), t.content);
     const run_result r = run_chansep(dir, "in.txt out " + t.answers + "\n");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, t.status);
     EXPECT_EQ(read_output(dir.file("out.par")), t.expected);
     EXPECT_TRUE(contains(r.console,
                          "\n\n Input parameters written to file:\n\n out.par \n\n Program "

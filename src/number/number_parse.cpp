@@ -232,9 +232,9 @@ const char* parse_data_number_general(const char* first, const char* last, float
     p = take_fraction_digits(fraction, last, mantissa, digit_count);
     fraction_digits = static_cast<int>(p - fraction);
   }
-  if (digit_count == 0) {
+  if (digit_count == 0) {  // a sign or a point alone is no number either
     value = 0.0f;
-    return p;
+    return first;
   }
   int exponent = 0;
   bool exact_path = digit_count > 19 || mantissa > (std::uint64_t{1} << 53);

@@ -50,9 +50,12 @@ float parse_data_field(const char* first, const char* last);
 
 // The same for the field that starts at `first` (not whitespace) within
 // [first, last), which may run past the field's end: sets `value` and
-// returns where the number stopped, at or before the field's end. Agrees
-// with parse_number's data_field variant rounded to float, with `mark` ('.'
-// or ',') as the decimal mark.
+// returns where the number stopped, at or before the field's end, or
+// `first` when the field starts with no number (a sign or a point alone
+// included), so that the reader sees the field is not all number. Agrees
+// with parse_number's data_field variant rounded to float, and with its
+// stop where it found a number, with `mark` ('.' or ',') as the decimal
+// mark.
 template <char mark = '.'>
 inline const char* parse_data_number(const char* first, const char* last, float& value);
 

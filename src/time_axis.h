@@ -1,0 +1,25 @@
+// The time axis of the data lines when it is not a plain number of seconds:
+// numbers in another unit or counted from the first data line's time, and
+// clock stamps counted from the first one. The input reader hands it the
+// time fields it finds; this file owns the rules.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "input_reader.h"
+
+// Starts a new axis for data lines laid out as `layout` says.
+void start_time_axis(const data_layout& layout);
+
+// The time in seconds of a time field holding the number `value` (0 when
+// it holds none): in the layout's unit, less the first data line's value
+// when times are relative, all in double precision. `first_line`: the field
+// is the first data line's.
+double time_of_number(double value, bool first_line);
+
+// Reads `field` as a clock stamp (see clock_stamps.h) with decimal mark
+// `mark`, and sets `seconds` to its time since the first stamp read: a
+// clock-only stamp more than 12 hours before the one before it has passed
+// midnight and counts on. False, nothing changed, when it is no stamp.
+bool time_of_clock_stamp(std::string_view field, char mark, double& seconds);
