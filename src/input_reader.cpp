@@ -185,14 +185,12 @@ template <class syntax>
   }
 }
 
-// The number a time field holds as written, in double precision, without
-// the quotes of a quoted field; 0 when it holds none.
+// The time field of `line`, without the quotes of a quoted field.
 template <class syntax>
-double time_as_written(std::string_view field) {
+std::string_view time_field_of(const data_line& line) {
+  std::string_view field = syntax::field_at(line, reader.index_fields);
   unquoted(field);
-  return parse_number(field.data(), field.data() + field.size(), number_variant::data_field,
-                      syntax::mark)
-      .value;
+  return field;
 }
 
 // The data line before `line`, when it is still in the input's buffer (the
@@ -224,8 +222,8 @@ template <class syntax>
   data_line before{};
   if (reader.time_field && reader.notes.clock_stamps.count == 0 &&
       line_before<syntax>(line, before)) {
-    increases_as_read = time_as_written<syntax>(syntax::field_at(line, reader.index_fields)) >
-                        time_as_written<syntax>(syntax::field_at(before, reader.index_fields));
+    increases_as_read = time_difference(time_field_of<syntax>(line), time_field_of<syntax>(before),
+                                        syntax::mark) > 0;
   }
   note_time_not_increasing(reader.notes, input_lines_read(), sample_at(0, p - 1), sample_at(0, p),
                            increases_as_read);
@@ -236,12 +234,10 @@ template <class syntax>
 // a clock stamp has set it already.
 template <class syntax>
 [[gnu::noinline]] void convert_time(const data_line& line, float* column) {
-  std::string_view field = syntax::field_at(line, reader.index_fields);
-  unquoted(field);
+  const std::string_view field = time_field_of<syntax>(line);
   clock_stamp stamp;
   if (read_clock_stamp(field, syntax::mark, stamp)) return;
-  const double value = time_as_written<syntax>(syntax::field_at(line, reader.index_fields));
-  column[0] = static_cast<float>(time_of_number(value, line.index == 0));
+  column[0] = static_cast<float>(time_of_field(field, syntax::mark, line.index == 0));
 }
 
 // Makes room for data line `p`, reader.room_end: the first data line, or

@@ -2,13 +2,56 @@
 #include "time_axis.h"
 
 #include "clock_stamps.h"
+#include "number/number_parse.h"
 
 namespace {
+
+// A time field's number as its whole part, exact to 18 digits, and its
+// fraction, each with the number's sign.
+struct split_number {
+  std::int64_t whole = 0;
+  double fraction = 0;
+};
+
+// `field` as [sign] digits [mark digits], at most 18 digits before the
+// mark; anything else (an exponent, more digits, text) as a fraction that
+// is the whole number in double precision, 0 when there is none.
+split_number split(std::string_view field, char mark) {
+  const char* const end = field.data() + field.size();
+  split_number n;
+  std::size_t i = 0;
+  const bool negative = i < field.size() && field[i] == '-';
+  if (i < field.size() && (field[i] == '-' || field[i] == '+')) ++i;
+  const std::size_t first_digit = i;
+  while (i < field.size() && is_digit(field[i]) && i - first_digit < 18) {
+    n.whole = n.whole * 10 + (field[i++] - '0');
+  }
+  std::size_t fraction_end = i;
+  if (fraction_end < field.size() && field[fraction_end] == mark) {
+    ++fraction_end;
+    while (fraction_end < field.size() && is_digit(field[fraction_end])) ++fraction_end;
+  }
+  const bool plain = fraction_end == field.size() && (i > first_digit || fraction_end > i + 1);
+  if (!plain) return {0, parse_number(field.data(), end, number_variant::data_field, mark).value};
+  if (fraction_end > i + 1) {
+    n.fraction = parse_number(field.data() + i, end, number_variant::data_field, mark).value;
+  }
+  if (negative) {
+    n.whole = -n.whole;
+    n.fraction = -n.fraction;
+  }
+  return n;
+}
+
+// a - b, exact in the whole parts.
+double difference(const split_number& a, const split_number& b) {
+  return static_cast<double>(a.whole - b.whole) + (a.fraction - b.fraction);
+}
 
 struct time_axis_record {
   double divisor = 1;            // a time field's number divided by it is seconds
   bool relative = false;         // numbers count from the first data line's
-  double first_value = 0;        // the first data line's number, for relative times
+  split_number first_value;      // the first data line's number, for relative times
   bool stamps_started = false;   // a clock stamp was read: the origin below is set
   clock_stamp origin;            // the first clock stamp read
   clock_stamp previous;          // the one before the current one
@@ -25,10 +68,18 @@ void start_time_axis(const data_layout& layout) {
   axis.relative = layout.relative_time;
 }
 
-double time_of_number(double value, bool first_line) {
+double time_of_field(std::string_view field, char mark, bool first_line) {
+  if (!axis.relative) {
+    const char* const end = field.data() + field.size();
+    return parse_number(field.data(), end, number_variant::data_field, mark).value / axis.divisor;
+  }
+  const split_number value = split(field, mark);
   if (first_line) axis.first_value = value;
-  if (axis.relative) value -= axis.first_value;
-  return value / axis.divisor;
+  return difference(value, axis.first_value) / axis.divisor;
+}
+
+double time_difference(std::string_view later, std::string_view earlier, char mark) {
+  return difference(split(later, mark), split(earlier, mark));
 }
 
 bool time_of_clock_stamp(std::string_view field, char mark, double& seconds) {

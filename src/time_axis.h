@@ -12,11 +12,18 @@
 // Starts a new axis for data lines laid out as `layout` says.
 void start_time_axis(const data_layout& layout);
 
-// The time in seconds of a time field holding the number `value` (0 when
-// it holds none): in the layout's unit, less the first data line's value
-// when times are relative, all in double precision. `first_line`: the field
-// is the first data line's.
-double time_of_number(double value, bool first_line);
+// The time in seconds of a time field `field` holding a number with
+// decimal mark `mark` (0 when it holds none): in the layout's unit, less
+// the first data line's number when times are relative, in double
+// precision. A plain decimal's whole part and fraction are taken apart for
+// the difference, so that stamps of 13 to 18 digits keep every step.
+// `first_line`: the field is the first data line's.
+double time_of_field(std::string_view field, char mark, bool first_line);
+
+// The number in time field `later` less the one in `earlier`, as written,
+// taken apart as time_of_field does: above 0 when the times as written
+// increase, whatever single precision makes of them.
+double time_difference(std::string_view later, std::string_view earlier, char mark);
 
 // Reads `field` as a clock stamp (see clock_stamps.h) with decimal mark
 // `mark`, and sets `seconds` to its time since the first stamp read: a
