@@ -10,14 +10,17 @@ rem a console in the folder of the recordings and type the path of this file
 rem (or drag it into the console window). The answers after the input name
 rem and the prefix are those of the dialogue: here 3 channels, no scaling,
 rem means removed, 2 header lines. With its output in the .log file,
-rem chansep does not wait for a key at the end of each file.
+rem chansep does not wait for a key at the end of each file. A recording
+rem whose data drew a warning (status 3) is converted, but check its log.
 setlocal
 set FILES=*.txt
 set ANSWERS=3 2 1 2
 
 for %%f in (%FILES%) do (
   echo "%%f" "%%~nf" %ANSWERS%| "%~dp0chansep.exe" > "%%~nf.log"
-  if errorlevel 1 (
+  if errorlevel 3 (
+    echo %%f: converted with warnings, see %%~nf.log
+  ) else if errorlevel 1 (
     echo %%f: failed, see %%~nf.log
   ) else (
     echo %%f: converted

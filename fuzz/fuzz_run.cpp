@@ -102,6 +102,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     default:
       break;
   }
+  // Where a time field is read, some runs take it in another unit or count
+  // it from the first line's.
+  if (layout.rate <= 0) {
+    constexpr time_unit units[] = {time_unit::unnamed, time_unit::ms, time_unit::ns};
+    layout.unit = units[(size / 8) % 3];
+    layout.relative_time = (size / 24) % 2 == 1;
+  }
   // Some runs stop at a small line limit, and some may hold more lines than
   // the default, from a few lines on.
   if (size % 3 == 1) options.max_lines = 1 + static_cast<std::int32_t>(size % 5);
@@ -110,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   stdin = saved;
   std::fclose(in);
   std::fflush(stdout);
-  if (status < 0 || status > 2) std::abort();
+  if (status < 0 || status > 3) std::abort();
   if (read_all(folder / "in.txt") != content) std::abort();  // the input is never touched
   return 0;
 }

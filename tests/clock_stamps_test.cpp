@@ -1,0 +1,88 @@
+// Clock stamps: which fields are stamps, and their times to the nanosecond.
+#include "clock_stamps.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(read_clock_stamp, reads_whole_stamps_and_refuses_everything_else) {
+  struct stamp_case {
+    const char* field;
+    bool read;
+    std::int64_t seconds;  // since midnight, or since 1970 when dated
+    std::int64_t nanoseconds;
+    bool dated;
+  };
+  const std::int64_t day_2023_10_26 = 19656;  // days since 1970-01-01
+  const stamp_case cases[] = {
+      {"10:58:00.008", true, 39480, 8000000, false},
+      {"10:58:00", true, 39480, 0, false},
+      {"9:05:01.5", true, 32701, 500000000, false},
+      {"00:00:00.000000001", true, 0, 1, false},
+      {"23:59:59.999999999", true, 86399, 999999999, false},
+      {"2023-10-26 10:58:00.008", true, day_2023_10_26 * 86400 + 39480, 8000000, true},
+      {"2023-10-26T10:58:00.008Z", true, day_2023_10_26 * 86400 + 39480, 8000000, true},
+      {"1970-01-01T00:00:00", true, 0, 0, true},
+      {"2024-02-29 12:00:00", true, 19782 * 86400 + 43200, 0, true},
+      {"1969-12-31 23:59:59", true, -1, 0, true},
+      {"10:58:00,008", true, 39480, 8000000, false},  // the layout's decimal comma
+      // Not stamps.
+      {"25:00:00", false, 0, 0, false},
+      {"10:61:00", false, 0, 0, false},
+      {"10:58:60", false, 0, 0, false},
+      {"2023-13-01 10:58:00", false, 0, 0, false},
+      {"2023-02-29 10:58:00", false, 0, 0, false},
+      {"2023-10-26", false, 0, 0, false},
+      {"2023-10-26  10:58:00", false, 0, 0, false},
+      {"10:58", false, 0, 0, false},
+      {"10:58:00.", false, 0, 0, false},
+      {"10:58:00.0000000001", false, 0, 0, false},  // ten digits of fraction
+      {"10:58:00 ", false, 0, 0, false},
+      {"10:58:00ZZ", false, 0, 0, false},
+      {"123:58:00", false, 0, 0, false},
+      {"1.5", false, 0, 0, false},
+      {"", false, 0, 0, false},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.field);
+    clock_stamp stamp{7, 7, false};
+    EXPECT_EQ(read_clock_stamp(t.field, ',', stamp), t.read);
+    if (!t.read) {
+      EXPECT_EQ(stamp.seconds, 7) << "changed though refused";
+      continue;
+    }
+    EXPECT_EQ(stamp.seconds, t.seconds);
+    EXPECT_EQ(stamp.nanoseconds, t.nanoseconds);
+    EXPECT_EQ(stamp.dated, t.dated);
+  }
+}
+
+// The difference is the double nearest the exact one, however large the
+// stamps: the same as reading the difference written in seconds.
+TEST(seconds_between, is_the_nearest_double_to_the_exact_difference) {
+  struct between_case {
+    const char* from;
+    const char* to;
+    std::int64_t days;
+    double seconds;
+  };
+  const between_case cases[] = {
+      {"2023-10-26 10:58:00.008", "2023-10-26 10:58:00.018", 0, 0.010},
+      {"2023-10-26 10:58:00.008", "2023-10-26 10:58:00.007", 0, -0.001},
+      {"23:59:59.990", "00:00:00.005", 1, 0.015},
+      {"00:00:00.1", "00:00:00.3", 0, 0.2},
+      {"2023-10-26 10:58:00.008", "2023-12-31T23:59:59.999", 0, 5749319.991},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(std::string(t.from) + " to " + t.to);
+    clock_stamp from;
+    clock_stamp to;
+    ASSERT_TRUE(read_clock_stamp(t.from, '.', from));
+    ASSERT_TRUE(read_clock_stamp(t.to, '.', to));
+    EXPECT_EQ(seconds_between(from, to, t.days), t.seconds);
+  }
+}
+
+}  // namespace
