@@ -230,14 +230,14 @@ template <class syntax>
 }
 
 // Sets the time of data line `line`, whose time is at `column`, from its
-// time field in double precision, in the layout's unit and from its origin;
-// a clock stamp has set it already.
+// time field in double precision, in the layout's unit and from the first
+// time read when times are relative; a clock stamp has set it already.
 template <class syntax>
 [[gnu::noinline]] void convert_time(const data_line& line, float* column) {
   const std::string_view field = time_field_of<syntax>(line);
   clock_stamp stamp;
   if (read_clock_stamp(field, syntax::mark, stamp)) return;
-  column[0] = static_cast<float>(time_of_field(field, syntax::mark, line.index == 0));
+  column[0] = static_cast<float>(time_of_field(field, syntax::mark));
 }
 
 // Makes room for data line `p`, reader.room_end: the first data line, or
@@ -326,7 +326,7 @@ template <class syntax>
     }
     if (first_row != 0) {
       column[0] = static_cast<float>(static_cast<double>(p) / rate);
-    } else if (converts_time) {
+    } else if (converts_time && row != 0) {  // a line without its time keeps the one before
       convert_time<syntax>(data, column);
     }
     const float time = column[0];

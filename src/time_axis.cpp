@@ -51,7 +51,8 @@ double difference(const split_number& a, const split_number& b) {
 struct time_axis_record {
   double divisor = 1;            // a time field's number divided by it is seconds
   bool relative = false;         // numbers count from the first data line's
-  split_number first_value;      // the first data line's number, for relative times
+  bool origin_set = false;       // a number was read: first_value is set
+  split_number first_value;      // the first number read, for relative times
   bool stamps_started = false;   // a clock stamp was read: the origin below is set
   clock_stamp origin;            // the first clock stamp read
   clock_stamp previous;          // the one before the current one
@@ -68,13 +69,16 @@ void start_time_axis(const data_layout& layout) {
   axis.relative = layout.relative_time;
 }
 
-double time_of_field(std::string_view field, char mark, bool first_line) {
+double time_of_field(std::string_view field, char mark) {
   if (!axis.relative) {
     const char* const end = field.data() + field.size();
     return parse_number(field.data(), end, number_variant::data_field, mark).value / axis.divisor;
   }
   const split_number value = split(field, mark);
-  if (first_line) axis.first_value = value;
+  if (!axis.origin_set) {
+    axis.origin_set = true;
+    axis.first_value = value;
+  }
   return difference(value, axis.first_value) / axis.divisor;
 }
 

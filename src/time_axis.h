@@ -14,11 +14,10 @@ void start_time_axis(const data_layout& layout);
 
 // The time in seconds of a time field `field` holding a number with
 // decimal mark `mark` (0 when it holds none): in the layout's unit, less
-// the first data line's number when times are relative, in double
+// the first such field's number when times are relative, in double
 // precision. A plain decimal's whole part and fraction are taken apart for
 // the difference, so that stamps of 13 to 18 digits keep every step.
-// `first_line`: the field is the first data line's.
-double time_of_field(std::string_view field, char mark, bool first_line);
+double time_of_field(std::string_view field, char mark);
 
 // The number in time field `later` less the one in `earlier`, as written,
 // taken apart as time_of_field does: above 0 when the times as written

@@ -97,6 +97,16 @@ TEST(recorder_files, convert_to_the_times_they_mean) {
        "\n Warning:  line 3 holds only 1 of the 3 numbers asked for after its index (the time and "
        "2 channels); its missing channels repeat the line before (0 on the first line). Check for "
        "a recording cut short or columns left empty. \n"},
+      {"a last line of milliseconds cut before its time keeps the time before",
+       "cut_millis.txt",
+       {"--time-unit=ms"},
+       1,
+       0,
+       "cut_millis.legacy.txt",
+       3,
+       "\n Warning:  line 3 holds only 0 of the 2 numbers asked for after its index (the time and "
+       "1 channel); its missing channels repeat the line before (0 on the first line). Check for "
+       "a recording cut short or columns left empty. \n"},
       {"a sign or a point alone",
        "lone_signs.txt",
        {},
@@ -141,7 +151,8 @@ TEST(recorder_files, convert_to_the_times_they_mean) {
     if (t.legacy == nullptr) continue;
     write_file(dir.file(t.legacy), fixture(std::string("recorders/") + t.legacy));
     const run_result plain = run_chansep(dir, answers_for(t.legacy, "plain", t.channels, 0));
-    ASSERT_EQ(plain.status, 0) << plain.console;
+    // The plain file repeats what the recorder's leaves out, warned or not.
+    ASSERT_TRUE(plain.status == 0 || plain.status == 3) << plain.console;
     for (int k = 1; k <= t.channels; ++k) {
       SCOPED_TRACE(k);
       EXPECT_EQ(read_file(dir.file("out." + std::to_string(k))),
