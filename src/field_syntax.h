@@ -83,6 +83,16 @@ inline const char* skip_field_in_room(const char* p, const char* last) {
   return skip_field(p, last);  // at once at a space; on past other control bytes
 }
 
+// `field` without the double quotes around it and the blanks inside them,
+// as CSV quotes fields; false, `field` unchanged, when it is not quoted so.
+inline bool unquoted(std::string_view& field) {
+  if (field.size() < 2 || field.front() != '"' || field.back() != '"') return false;
+  field = field.substr(1, field.size() - 2);
+  while (!field.empty() && is_space(field.front())) field.remove_prefix(1);
+  while (!field.empty() && is_space(field.back())) field.remove_suffix(1);
+  return true;
+}
+
 }  // namespace field_scan
 
 // Fields separated by runs of whitespace, numbers written with `point`.

@@ -49,16 +49,6 @@ note_place place_of(const data_line& line) {
   return {input_lines_read(), line.index == 0};
 }
 
-// `field` without the double quotes around it and the blanks inside them,
-// as CSV quotes fields; false when it is not quoted so.
-bool unquoted(std::string_view& field) {
-  if (field.size() < 2 || field.front() != '"' || field.back() != '"') return false;
-  field = field.substr(1, field.size() - 2);
-  while (!field.empty() && is_space(field.front())) field.remove_prefix(1);
-  while (!field.empty() && is_space(field.back())) field.remove_suffix(1);
-  return true;
-}
-
 // Whether `field` is all number, written with `mark`, its value in `value`.
 template <char mark>
 bool whole_number(std::string_view field, float& value) {
@@ -98,7 +88,7 @@ struct note_taker {
     if constexpr (syntax::delimiter != 0) {
       if (field.find('"') != std::string_view::npos) {
         value = 0;
-        if (!unquoted(field) || field.find('"') != std::string_view::npos) {
+        if (!field_scan::unquoted(field) || field.find('"') != std::string_view::npos) {
           note_field(reader.notes.no_number, {start, static_cast<std::size_t>(end - start)},
                      place_of(line));
           return;
@@ -189,7 +179,7 @@ template <class syntax>
 template <class syntax>
 std::string_view time_field_of(const data_line& line) {
   std::string_view field = syntax::field_at(line, reader.index_fields);
-  unquoted(field);
+  field_scan::unquoted(field);
   return field;
 }
 

@@ -162,64 +162,52 @@ struct arguments_record {
 };
 
 // Takes an option's value (empty for an option without one) into
-// `arguments`. False, with the problem in `problem`, when it is refused.
-using option_taker = bool (*)(std::string_view value, arguments_record& arguments,
-                              std::string& problem);
+// `arguments`. False when the value is refused.
+using option_taker = bool (*)(std::string_view value, arguments_record& arguments);
 
-// An option: its name, an example of it with a value (null for an option
-// that takes none), and what taking it does.
+// An option: its name, an example of it with a value and what a value must
+// be (both null for an option that takes none), and what taking it does.
 struct option_entry {
   std::string_view name;
   const char* value_example;
+  const char* value_rule;
   option_taker take;
 };
 
+static_assert(max_line_limit == 100000000, "the rule of --max-lines names the limit");
+
 constexpr option_entry option_table[] = {
-    {"--help", nullptr,
-     [](std::string_view, arguments_record& a, std::string&) { return a.help = true; }},
-    {"--version", nullptr,
-     [](std::string_view, arguments_record& a, std::string&) { return a.version = true; }},
-    {"--no-index", nullptr,
-     [](std::string_view, arguments_record& a, std::string&) {
+    {"--help", nullptr, nullptr,
+     [](std::string_view, arguments_record& a) { return a.help = true; }},
+    {"--version", nullptr, nullptr,
+     [](std::string_view, arguments_record& a) { return a.version = true; }},
+    {"--no-index", nullptr, nullptr,
+     [](std::string_view, arguments_record& a) {
        a.options.layout.index = false;
        return true;
      }},
-    {"--rate", "--rate=1000",
-     [](std::string_view value, arguments_record& a, std::string& problem) {
-       if (read_rate(value, a.options.layout.rate)) return true;
-       problem = "--rate=" + std::string(value) +
-                 ": the rate must be a number of hertz from 0.001 to 1000000000";
-       return false;
+    {"--rate", "--rate=1000", "the rate must be a number of hertz from 0.001 to 1000000000",
+     [](std::string_view value, arguments_record& a) {
+       return read_rate(value, a.options.layout.rate);
      }},
-    {"--delimiter", "--delimiter=,",
-     [](std::string_view value, arguments_record& a, std::string& problem) {
-       if (read_delimiter(value, a.options.layout.delimiter)) return true;
-       problem = "--delimiter=" + std::string(value) + ": the delimiter must be , ; or tab";
-       return false;
+    {"--delimiter", "--delimiter=,", "the delimiter must be , ; or tab",
+     [](std::string_view value, arguments_record& a) {
+       return read_delimiter(value, a.options.layout.delimiter);
      }},
-    {"--decimal-comma", nullptr,
-     [](std::string_view, arguments_record& a, std::string&) {
-       return a.options.layout.decimal_comma = true;
+    {"--decimal-comma", nullptr, nullptr,
+     [](std::string_view, arguments_record& a) { return a.options.layout.decimal_comma = true; }},
+    {"--time-unit", "--time-unit=ms", "the unit must be s, ms, us or ns",
+     [](std::string_view value, arguments_record& a) {
+       return read_time_unit(value, a.options.layout.unit);
      }},
-    {"--time-unit", "--time-unit=ms",
-     [](std::string_view value, arguments_record& a, std::string& problem) {
-       if (read_time_unit(value, a.options.layout.unit)) return true;
-       problem = "--time-unit=" + std::string(value) + ": the unit must be s, ms, us or ns";
-       return false;
-     }},
-    {"--relative-time", nullptr,
-     [](std::string_view, arguments_record& a, std::string&) {
-       return a.options.layout.relative_time = true;
-     }},
-    {"--no-wait", nullptr,
-     [](std::string_view, arguments_record& a, std::string&) { return a.options.no_wait = true; }},
+    {"--relative-time", nullptr, nullptr,
+     [](std::string_view, arguments_record& a) { return a.options.layout.relative_time = true; }},
+    {"--no-wait", nullptr, nullptr,
+     [](std::string_view, arguments_record& a) { return a.options.no_wait = true; }},
     {"--max-lines", "--max-lines=5000000",
-     [](std::string_view value, arguments_record& a, std::string& problem) {
-       if (read_max_lines(value, a.options.max_lines)) return true;
-       problem = "--max-lines=" + std::string(value) +
-                 ": the line count must be a whole number from 1 to " +
-                 render_integer(max_line_limit);
-       return false;
+     "the line count must be a whole number from 1 to 100000000",
+     [](std::string_view value, arguments_record& a) {
+       return read_max_lines(value, a.options.max_lines);
      }},
 };
 
@@ -254,7 +242,9 @@ bool take_argument(std::string_view argument, bool (&seen)[option_count],
     if (takes_value) problem += option.value_example;
     return false;
   }
-  return option.take(value, arguments, problem);
+  if (option.take(value, arguments)) return true;
+  problem = std::string(name) + "=" + std::string(value) + ": " + option.value_rule;
+  return false;
 }
 
 }  // namespace
