@@ -305,7 +305,10 @@ template <class syntax>
       // first. Only short lines are counted, so full ones cost nothing more.
       note_short_line<syntax>(row - first_row, data, index);
       fill_from_line_before(row, columns, p, column);
+      // A line without its time keeps the one before.
+      if (converts_time && row != 0) convert_time<syntax>(data, column);
     } else {
+      if (converts_time) convert_time<syntax>(data, column);
       // The last number ends its field, or text follows it.
       if (!syntax::number_ends_field(number_end, last)) {
         syntax::report_odd_field(number_end, data);
@@ -314,11 +317,7 @@ template <class syntax>
         note_more_fields<syntax>(number_end, data, columns - first_row);
       }
     }
-    if (first_row != 0) {
-      column[0] = static_cast<float>(static_cast<double>(p) / rate);
-    } else if (converts_time && row != 0) {  // a line without its time keeps the one before
-      convert_time<syntax>(data, column);
-    }
+    if (first_row != 0) column[0] = static_cast<float>(static_cast<double>(p) / rate);
     const float time = column[0];
     if (!(time > previous_time)) note_time<syntax>(data);
     previous_time = time;
