@@ -465,6 +465,26 @@ TEST(command_line, help_version_and_refused_arguments) {
   }
 }
 
+// The man page and --help name the same options.
+TEST(command_line, the_man_page_names_every_option_of_the_help) {
+  temp_dir dir;
+  const std::string help = run_chansep(dir, "", {"--help"}).console;
+  std::string man = read_file(std::string(CHANSEP_TEST_DATA) + "/../../docs/chansep.1");
+  for (std::size_t at = man.find("\\-"); at != std::string::npos; at = man.find("\\-", at)) {
+    man.erase(at, 1);  // roff writes a hyphen as \-
+  }
+  std::size_t options = 0;
+  for (std::size_t at = help.find("  --"); at != std::string::npos;
+       at = help.find("  --", at + 1)) {
+    const std::size_t end = help.find_first_of(" =\n", at + 2);
+    const std::string option = help.substr(at + 2, end - at - 2);
+    SCOPED_TRACE(option);
+    EXPECT_TRUE(contains(man, option));
+    ++options;
+  }
+  EXPECT_GE(options, 9u);
+}
+
 // The prefix may name folders, up to 255 characters in all.
 TEST(dialogue, prefixes_with_folders) {
   temp_dir dir;
