@@ -13,6 +13,7 @@ namespace {
 // pending from pending_start on.
 std::string pending;
 std::size_t pending_start = 0;
+bool start_seen = false;  // the answers' first bytes were looked at for a byte-order mark
 
 // Whether `c`, a character or EOF, is whitespace; EOF is not.
 bool is_whitespace(int c) {
@@ -39,6 +40,10 @@ void consume(std::size_t count) {
 }
 
 void skip_whitespace() {
+  if (!start_seen) {
+    start_seen = true;
+    if (peek(0) == 0xEF && peek(1) == 0xBB && peek(2) == 0xBF) consume(3);
+  }
   while (is_whitespace(peek(0))) consume(1);
 }
 
@@ -99,6 +104,16 @@ name_outcome read_name(std::string& name) {
   }
   name.assign(pending, pending_start + 1, length);
   if (c == '"') {
+    const int after = peek(length + 2);
+    if (after != EOF && !is_whitespace(after)) {
+      std::size_t whole = length + 2;  // the quoted part, then up to the next whitespace
+      while (whole < max_answer_bytes && peek(whole) != EOF && !is_whitespace(peek(whole))) {
+        ++whole;
+      }
+      name.assign(pending, pending_start, whole);
+      consume(whole);
+      return name_outcome::text_after_quote;
+    }
     consume(length + 2);
     return name_outcome::read;
   }
@@ -124,4 +139,5 @@ answer_outcome read_real(float& value, std::string& typed) {
 void forget_pending_answers() {
   pending.clear();
   pending_start = 0;
+  start_seen = false;
 }

@@ -23,16 +23,20 @@ enum class answer_outcome {
 
 // How reading a name went.
 enum class name_outcome {
-  read,            // a name was read
-  ended,           // the answers ended before this one
-  unclosed_quote,  // the name opens a double quote that its line does not close
+  read,              // a name was read
+  ended,             // the answers ended before this one
+  unclosed_quote,    // the name opens a double quote that its line does not close
+  text_after_quote,  // the closing quote is followed by more than whitespace
 };
 
 // Reads a name of up to max_answer_bytes: the answer up to the next
 // whitespace or, when it starts with a double quote, the text up to the
 // closing quote, blanks included ("C:\Lab Data\run 1.txt" gives the name
 // without its quotes). A quote not closed before the end of its line is
-// `unclosed_quote`, with the text after it in `name`; the line is read.
+// `unclosed_quote`, with the text after it in `name`; the line is read. A
+// closing quote followed by more than whitespace is `text_after_quote`,
+// with the whole answer, quotes and all, in `name`. A UTF-8 byte-order mark
+// that starts the answers (as Notepad saves them) is no part of them.
 name_outcome read_name(std::string& name);
 
 // Reads a decimal integer, saturated to the 32-bit range. Unless the outcome

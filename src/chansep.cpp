@@ -11,11 +11,13 @@
 #include "channel_files.h"
 #include "console.h"
 #include "data_warnings.h"
+#include "dialogue.h"
 #include "input_file.h"
 #include "input_reader.h"
 #include "name_field.h"
 #include "number/number_render.h"
 #include "parameter_file.h"
+#include "platform.h"
 #include "sample_table.h"
 #include "statistics.h"
 
@@ -49,10 +51,6 @@ constexpr int exit_stopped = 1;
 constexpr int exit_output_failed = 2;
 constexpr int exit_warned = 3;
 
-void say_error(std::string_view text) {
-  say("\n\n Error:  " + std::string(text) + " \n");
-}
-
 // The key wait at the end of every run that reached the dialogue, unless
 // the command line said --no-wait.
 void end_with_key_wait(const run_settings_record& run_settings) {
@@ -71,49 +69,6 @@ int stop_run(const run_settings_record& run_settings) {
   return exit_stopped;
 }
 
-// The error for a name whose double quote its line does not close: the
-// name as typed, from its quote on.
-void say_unclosed_quote(const char* what, const std::string& name) {
-  say_error(std::string("the ").append(what).append(" \"").append(quotable_text(name)) +
-            " opens a double quote that its line does not close");
-}
-
-// The question a prompt asks, as an error names it: its first line of text.
-std::string_view question_of(std::string_view prompt) {
-  const std::size_t start = prompt.find_first_not_of("\n ");
-  if (start == std::string_view::npos) return {};
-  std::string_view question = prompt.substr(start);
-  question = question.substr(0, question.find('\n'));
-  return question.substr(0, question.find_last_not_of(' ') + 1);
-}
-
-// Whether the run goes on after the answer to `prompt`: it was read, or
-// the answers have ended (the setting keeps its value). Otherwise says why
-// it cannot be read and returns false, so that the run stops there.
-bool answer_taken(std::string_view prompt, answer_outcome outcome, const std::string& typed) {
-  if (outcome == answer_outcome::read || outcome == answer_outcome::ended) return true;
-  say_error("the answer \"" + quotable_text(typed) + "\" to \"" + std::string(question_of(prompt)) +
-            "\" is not a " +
-            (outcome == answer_outcome::not_a_whole_number ? "whole number" : "number"));
-  return false;
-}
-
-// Asks `prompt` and reads a whole number into `value`; see answer_taken.
-bool ask_int(std::string_view prompt, std::int32_t& value) {
-  say(prompt);
-  std::string typed;
-  const answer_outcome outcome = read_integer(value, typed);
-  return answer_taken(prompt, outcome, typed);
-}
-
-// ask_int for a real number.
-bool ask_real(std::string_view prompt, float& value) {
-  say(prompt);
-  std::string typed;
-  const answer_outcome outcome = read_real(value, typed);
-  return answer_taken(prompt, outcome, typed);
-}
-
 // The input file did not open: the dialogue's line, then why.
 bool input_not_opened(const std::string& name, const std::string& reason) {
   say(" Failed to open file: " + name + " \n");
@@ -121,23 +76,23 @@ bool input_not_opened(const std::string& name, const std::string& reason) {
   return false;
 }
 
-// Stage 3: the input file's name, and the file opened.
-bool ask_input_file() {
+// Stage 3: the input file's name, answered or given on the command line
+// in `options`, and the file opened.
+bool ask_input_file(const run_options& options) {
   say("\n\n The input file must be an ASCII text file. ");
   say("\n\n Enter input filename:\n");
-  std::string name;
-  switch (read_name(name)) {
-    case name_outcome::read:
-      break;
-    case name_outcome::ended:
-      return input_not_opened(name, "the answers ended before the input filename");
-    case name_outcome::unclosed_quote:
-      say_unclosed_quote("input filename", name);
-      return false;
-  }
-  if (name.size() > name_capacity) {
-    say_error("the input filename is longer than " + render_integer(name_capacity) + " characters");
-    return false;
+  std::string name = options.input_name;
+  if (options.input_given) {
+    if (!name_is_usable("input filename", name_capacity, name)) return false;
+  } else {
+    switch (ask_name("input filename", name_capacity, name)) {
+      case name_answer::taken:
+        break;
+      case name_answer::ended:
+        return input_not_opened(name, "the answers ended before the input filename");
+      case name_answer::refused:
+        return false;
+    }
   }
   if (!open_input_file(name)) return input_not_opened(name, input_open_failure_text());
   say(" File: " + name + " opened. \n");
@@ -155,22 +110,29 @@ bool create_parameter_file(const run_settings_record& run_settings) {
 // Stage 4: the prefix, the output names and the parameter file. When a
 // channel file would be the input file, the parameter file waits for the
 // column count, which says whether that channel is written.
-bool ask_prefix(run_settings_record& run_settings) {
+bool ask_prefix(const run_options& options, run_settings_record& run_settings) {
   say("\n\n Enter output filename prefix: (example:  testdata )\n");
+  constexpr const char* what = "output filename prefix";
   std::string prefix;
-  const name_outcome outcome = read_name(prefix);
-  if (outcome == name_outcome::ended) {
-    say_error("the answers ended before the output filename prefix");
+  switch (ask_name(what, prefix_capacity, prefix)) {
+    case name_answer::taken:
+      break;
+    case name_answer::ended:
+      say_error("the answers ended before the output filename prefix");
+      return false;
+    case name_answer::refused:
+      return false;
+  }
+  if (host_folder_part(prefix).size() == prefix.size()) {
+    say_error("the output filename prefix \"" + quotable_text(prefix) +
+              "\" names a folder, not the start of a file name");
     return false;
   }
-  if (outcome == name_outcome::unclosed_quote) {
-    say_unclosed_quote("output filename prefix", prefix);
-    return false;
-  }
-  if (prefix.size() > prefix_capacity) {
-    say_error("the output filename prefix is longer than " + render_integer(prefix_capacity) +
-              " characters");
-    return false;
+  // With the input from the command line (a dropped file), the outputs go
+  // beside it unless the prefix names a folder.
+  if (options.input_given && host_folder_part(prefix).empty()) {
+    prefix = std::string(host_folder_part(input_file_name())) + prefix;
+    if (!name_is_usable(what, prefix_capacity, prefix)) return false;
   }
   run_settings.prefix.assign(prefix);
   form_output_names(prefix);
@@ -340,13 +302,13 @@ int run_stages(const run_options& options) {
   // 1. Banner.
   say("\n\n\n chansep, ver 1.1,  September 22, 2004");
   say("\n by the chansep developers");
-  say("\n help: chansep --help and README.md");
+  say(std::string("\n help: chansep --help and ") + host_readme_name());
   // 2. An empty sample table.
   clear_table();
   // 3. The input file.
-  if (!ask_input_file()) return stop_run(run_settings);
+  if (!ask_input_file(options)) return stop_run(run_settings);
   // 4. The prefix, the output names and the parameter file.
-  if (!ask_prefix(run_settings)) return stop_run(run_settings);
+  if (!ask_prefix(options, run_settings)) return stop_run(run_settings);
   // 5. The column count.
   if (!ask_columns(run_settings)) return stop_run(run_settings);
   // 6. The scale factors.
@@ -386,4 +348,12 @@ int run_conversion(const run_options& options) {
   say_on_standard_error(
       "chansep: the console text could not be written: " + console_failure_text() + "\n");
   return status == exit_completed || status == exit_warned ? exit_output_failed : status;
+}
+
+int end_without_a_run(int status) {
+  if (status == exit_stopped && host_console_is_own()) {
+    say("\n Press any key to exit.");
+    wait_for_key();
+  }
+  return status;
 }

@@ -12,3 +12,9 @@
 // reading failed on the way, 3 when it completed but warned about the data.
 // `options` come from the command line.
 int run_conversion(const run_options& options = {});
+
+// Ends a process whose command line was answered without a run (`status`
+// 0 after the help or the version, 1 after a refusal): a refusal in a
+// console of its own, which closes at the end, waits for a key below it so
+// that it can be read. Returns `status`.
+int end_without_a_run(int status);

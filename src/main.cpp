@@ -2,11 +2,14 @@
 #include "chansep.h"
 #include "console.h"
 #include "options.h"
+#include "platform.h"
 
 int main(int argc, char** argv) {
   setup_console_output();
   int status = 0;
   run_options options;
-  if (answer_arguments(argc, argv, options, status)) return status;
+  if (answer_arguments(host_arguments(argc, argv), options, status)) {
+    return end_without_a_run(status);
+  }
   return run_conversion(options);
 }

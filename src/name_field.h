@@ -9,13 +9,17 @@
 inline constexpr std::size_t name_capacity = 259;
 // Characters of the output prefix: with ".16", a name.
 inline constexpr std::size_t prefix_capacity = name_capacity - 4;
+// Bytes of a name of name_capacity characters in UTF-8, 4 at most each.
+inline constexpr std::size_t name_bytes = 4 * name_capacity;
 
-// A file name of at most name_capacity characters held in place.
+// A file name of at most name_capacity characters held in place, as UTF-8
+// (on POSIX as the bytes given).
 struct name_field {
-  char text[name_capacity + 1] = {};
+  char text[name_bytes + 1] = {};
   std::size_t size = 0;
 
-  // Replaces the content; false (content unchanged) when `s` is too long.
+  // Replaces the content; false (content unchanged) when `s` is longer than
+  // name_bytes.
   bool assign(std::string_view s);
   std::string_view view() const { return {text, size}; }
 };

@@ -10,6 +10,7 @@
 #include "console.h"
 #include "number/number_parse.h"
 #include "number/number_render.h"
+#include "platform.h"
 #include "sample_table.h"
 
 namespace {
@@ -33,6 +34,9 @@ constexpr std::string_view help_text =
     "  6. the number of header lines to skip\n"
     "Answers are separated by blanks or line ends. A name with spaces goes in\n"
     "double quotes, as a dragged file is: \"C:\\Lab Data\\run 1.txt\".\n"
+    "A file named on the command line (chansep FILE, or a file dropped on the\n"
+    "program) answers question 1; a prefix without a folder then names files\n"
+    "beside it.\n"
     "An answer that is not a number where one is asked (yes, 10,2, or 1.5\n"
     "where a whole number is asked) stops the run, naming the question; when\n"
     "the answers end early, every later question keeps its initial value.\n"
@@ -42,8 +46,10 @@ constexpr std::string_view help_text =
     "the first line where it was seen.\n"
     "\n"
     "Example, three channels at 10, 10 and 100 G/volt, means removed, two\n"
-    "header lines:\n"
-    "  printf 'shaker.txt shaker 3 1 1 1 10 10 100 1 2\\n' | chansep\n"
+    "header lines:\n";
+
+// The help after the example above.
+constexpr std::string_view help_text_after_example =
     "\n"
     "Options for files laid out otherwise (they combine; the dialogue and the\n"
     "outputs stay the same):\n"
@@ -218,6 +224,17 @@ constexpr std::size_t option_count = std::size(option_table);
 // taken.
 bool take_argument(std::string_view argument, bool (&seen)[option_count],
                    arguments_record& arguments, std::string& problem) {
+  if (!argument.starts_with("--")) {
+    run_options& options = arguments.options;
+    if (options.input_given) {
+      problem = "a second file " + std::string(argument) + " after " + options.input_name +
+                "; chansep converts one file a run";
+      return false;
+    }
+    options.input_given = true;
+    options.input_name = argument;
+    return true;
+  }
   const std::size_t equals = argument.find('=');
   const std::string_view name = argument.substr(0, equals);
   const bool has_value = equals != std::string_view::npos;
@@ -225,9 +242,7 @@ bool take_argument(std::string_view argument, bool (&seen)[option_count],
   std::size_t k = 0;
   while (k < option_count && option_table[k].name != name) ++k;
   if (k == option_count) {
-    problem = argument.starts_with("--") ? "unknown option " + std::string(name)
-                                         : "unknown argument " + std::string(argument) +
-                                               "; chansep takes its answers on standard input";
+    problem = "unknown option " + std::string(name);
     return false;
   }
   const option_entry& option = option_table[k];
@@ -249,12 +264,12 @@ bool take_argument(std::string_view argument, bool (&seen)[option_count],
 
 }  // namespace
 
-bool answer_arguments(int argc, const char* const* argv, run_options& options, int& status) {
+bool answer_arguments(const std::vector<std::string>& words, run_options& options, int& status) {
   arguments_record arguments;
   bool seen[option_count] = {};
-  for (int k = 1; k < argc; ++k) {
+  for (const std::string& word : words) {
     std::string problem;
-    if (!take_argument(argv[k], seen, arguments, problem)) return refuse(problem, status);
+    if (!take_argument(word, seen, arguments, problem)) return refuse(problem, status);
   }
   options = arguments.options;
   const data_layout& layout = options.layout;
@@ -276,6 +291,8 @@ bool answer_arguments(int argc, const char* const* argv, run_options& options, i
   status = 0;
   if (arguments.help) {
     say(help_text);
+    say("  " + host_piped_command("shaker.txt shaker 3 1 1 1 10 10 100 1 2") + "\n");
+    say(help_text_after_example);
     return true;
   }
   if (arguments.version) {

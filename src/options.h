@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "input_reader.h"
 #include "sample_table.h"
@@ -13,14 +14,18 @@ struct run_options {
   data_layout layout;                           // how the data lines are laid out
   bool no_wait = false;                         // no key wait at the end, whatever the console
   std::int32_t max_lines = default_line_limit;  // the most data lines converted
+  bool input_given = false;                     // the command line named the input file
+  std::string input_name;                       // that name, which answers the first question
 };
 
-// Reads the arguments after the program's name into `options`. Returns
-// false when the dialogue is to run. Otherwise returns true with the exit
-// status in `status`: 0 after printing the help or the version, 1 after
-// refusing an argument in one line on standard error (an unknown one, one
-// given twice, a value out of range or options that cannot be combined).
-bool answer_arguments(int argc, const char* const* argv, run_options& options, int& status);
+// Reads the command line's arguments after the program's name into
+// `options`: options, and at most one other argument, the input file's name
+// (a dropped file). Returns false when the dialogue is to run. Otherwise
+// returns true with the exit status in `status`: 0 after printing the help
+// or the version, 1 after refusing an argument in one line on standard
+// error (an unknown option, one given twice, a value out of range, options
+// that cannot be combined, or a second file).
+bool answer_arguments(const std::vector<std::string>& arguments, run_options& options, int& status);
 
 // How `layout` reads the data lines, for the console: "no index; fields
 // separated by commas; decimal commas". Empty for the default layout.

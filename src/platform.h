@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // An open file of the host; `value` is the host's descriptor or handle.
 struct host_file {
@@ -118,4 +119,33 @@ std::string host_error_text(int error);
 
 // The host's error code for memory that could not be had.
 int host_out_of_memory_error();
+// Tests: long_recordings_test (a run the memory stops).
+
+// The command line's arguments after the program's name, as UTF-8 on
+// Windows (read wide, whatever the code page), as given on POSIX.
+std::vector<std::string> host_arguments(int argc, const char* const* argv);
+// Tests: chansep_test (a file on the command line), wine_names_test.
+
+// True when the console that shows chansep's output is its own: a window
+// opened for it by a double-click or a drop, which closes when it ends.
+// Always false on POSIX.
+bool host_console_is_own();
+// Tests: the Windows key wait of platform_posix_test.
+
+// The folder part of a file name, up to and with its last separator ("/",
+// and on Windows also "\" and a drive's ":"); empty when it has none.
+std::string_view host_folder_part(std::string_view name);
+// Tests: chansep_test (a file on the command line).
+
+// True when `name`, whatever its folder and extension, names a device
+// rather than a file: con, prn, aux, nul, com1 to com9, lpt1 to lpt9 on
+// Windows; never on POSIX.
+bool host_is_device_name(std::string_view name);
+// Tests: chansep_test (refused names).
+
+// How the help and the banner speak to this host's users: the README's
+// name, and the command that pipes `answers` into chansep.
+const char* host_readme_name();
+std::string host_piped_command(std::string_view answers);
+// Tests: chansep_test (the help).
 // Tests: long_recordings_test (a run the memory stops).

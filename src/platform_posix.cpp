@@ -316,3 +316,28 @@ std::string host_error_text(int error) {
 int host_out_of_memory_error() {
   return ENOMEM;
 }
+
+std::vector<std::string> host_arguments(int argc, const char* const* argv) {
+  return {argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0)};
+}
+
+bool host_console_is_own() {
+  return false;
+}
+
+std::string_view host_folder_part(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string_view::npos ? std::string_view{} : name.substr(0, slash + 1);
+}
+
+bool host_is_device_name(std::string_view /*name*/) {
+  return false;
+}
+
+const char* host_readme_name() {
+  return "README.md";
+}
+
+std::string host_piped_command(std::string_view answers) {
+  return "printf '" + std::string(answers) + "\\n' | chansep";
+}

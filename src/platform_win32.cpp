@@ -1,5 +1,6 @@
 // Windows hosts: Win32 handles, the console input buffer for the key wait.
 // Output files are text files: each line feed is written as CR LF.
+#include <shellapi.h>
 #include <windows.h>
 
 #include <cstring>
@@ -11,6 +12,16 @@ namespace {
 
 bool to_c_name(std::string_view name, std::string& out, int& error) {
   return to_host_name(name, out, error, ERROR_INVALID_NAME);
+}
+
+// `wide` (UTF-16) as UTF-8.
+std::string utf8_of(const wchar_t* wide) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return {};
+  std::string text(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
+  text.pop_back();  // the terminating NUL
+  return text;
 }
 
 HANDLE handle_of(host_file file) {
@@ -226,4 +237,44 @@ std::string host_error_text(int error) {
 
 int host_out_of_memory_error() {
   return ERROR_NOT_ENOUGH_MEMORY;
+}
+
+std::vector<std::string> host_arguments(int /*argc*/, const char* const* /*argv*/) {
+  // The wide command line: names in any language, whatever the code page.
+  int count = 0;
+  wchar_t** const words = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  if (words == nullptr) return arguments;
+  for (int k = 1; k < count; ++k) arguments.push_back(utf8_of(words[k]));
+  LocalFree(words);
+  return arguments;
+}
+
+bool host_console_is_own() {
+  DWORD processes[2] = {};
+  return GetConsoleProcessList(processes, 2) == 1;
+}
+
+std::string_view host_folder_part(std::string_view name) {
+  const std::size_t separator = name.find_last_of("/\\:");
+  return separator == std::string_view::npos ? std::string_view{} : name.substr(0, separator + 1);
+}
+
+bool host_is_device_name(std::string_view name) {
+  std::string_view base = name.substr(host_folder_part(name).size());
+  base = base.substr(0, base.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  std::string lower(base);
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (lower == "con" || lower == "prn" || lower == "aux" || lower == "nul") return true;
+  return lower.size() == 4 && (lower.starts_with("com") || lower.starts_with("lpt")) &&
+         lower[3] >= '1' && lower[3] <= '9';
+}
+
+const char* host_readme_name() {
+  return "README.txt";
+}
+
+std::string host_piped_command(std::string_view answers) {
+  return "echo " + std::string(answers) + "| chansep.exe";
 }

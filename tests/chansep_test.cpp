@@ -35,7 +35,7 @@ void put_worked_input(const temp_dir& dir) {
 
 void expect_worked_outputs(const temp_dir& dir, const run_result& r) {
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.console, fixture("worked/console.txt"));
+  EXPECT_EQ(r.console, as_the_host_says(fixture("worked/console.txt")));
   for (const char* name : {"run1.1", "run1.2", "run1.par"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(read_output(dir.file(name)), fixture(std::string("worked/") + name));
@@ -213,8 +213,10 @@ TEST(dialogue, names_in_double_quotes) {
        nullptr},
       {"a prefix in a folder with a blank", "\"run 1.txt\"\n\"sub dir/out\"\n1 2 2 0\n", 0,
        "sub dir/out.1", nullptr},
-      {"quotes around a name without blanks, the next answer right after",
-       "\"run 1.txt\" \"plain\"1 2 2 0\n", 0, "plain.1", nullptr},
+      {"quotes around a name without blanks", "\"run 1.txt\" \"plain\" 1 2 2 0\n", 0, "plain.1",
+       nullptr},
+      {"text right after the closing quote", "\"run 1.txt\" \"plain\"1 2 2 0\n", 1, nullptr,
+       "\n\n Error:  the output filename prefix \"\"plain\"1\" goes on after its closing quote \n"},
       {"an unclosed quote around the input name", "\"run 1.txt out 1 2 2 0\n", 1, nullptr,
        "\n\n Error:  the input filename \"run 1.txt out 1 2 2 0 opens a double quote that its line "
        "does not close \n"},
@@ -243,6 +245,111 @@ TEST(dialogue, names_in_double_quotes) {
                 2);  // the input and the folder: nothing made
     }
   }
+}
+
+// A file on the command line (typed, or dropped on the program) answers the
+// first question; a prefix without a folder then names files beside it,
+// and the console lists them with their folder. Options may stand before
+// or after the file.
+TEST(dialogue, a_file_on_the_command_line_answers_the_first_question) {
+  struct file_case {
+    const char* what;
+    std::vector<std::string> arguments;
+    const char* answers;
+    const char* channel_file;  // where channel 1 goes
+    const char* listed;        // as the console lists it
+  };
+  const file_case cases[] = {
+      {"a prefix without a folder: beside the input",
+       {"lab data/run 1.txt"},
+       "out 1 2 2 0\n",
+       "lab data/out.1",
+       "\n  lab data/out.1 \n"},
+      {"options before and after it",
+       {"--no-wait", "lab data/run 1.txt", "--max-lines=5"},
+       "out 1 2 2 0\n",
+       "lab data/out.1",
+       "\n  lab data/out.1 \n"},
+      {"a prefix with a folder: there",
+       {"lab data/run 1.txt"},
+       "results/out 1 2 2 0\n",
+       "results/out.1",
+       "\n  results/out.1 \n"},
+      {"an input in this folder", {"run.txt"}, "out 1 2 2 0\n", "out.1", "\n  out.1 \n"},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.what);
+    temp_dir dir;
+    std::filesystem::create_directory(dir.file("lab data"));
+    std::filesystem::create_directory(dir.file("results"));
+    write_file(dir.file("lab data/run 1.txt"), "1 0 1\n2 0.5 3\n");
+    write_file(dir.file("run.txt"), "1 0 1\n2 0.5 3\n");
+    const run_result r = run_chansep(dir, t.answers, t.arguments);
+    EXPECT_EQ(r.status, 0) << r.console;
+    EXPECT_EQ(read_output(dir.file(t.channel_file)),
+              "0.0000000e+000 1.0000000e+000\n5.0000000e-001 3.0000000e+000\n");
+    EXPECT_TRUE(contains(r.console, t.listed));
+    EXPECT_TRUE(contains(r.console, input_prompts + " File: "));
+  }
+}
+
+// Names that name no file stop the run before any file is made: an empty
+// one, a prefix that is a folder, text after a closing quote, and on
+// Windows a device's name.
+TEST(dialogue, names_that_name_no_file_are_refused) {
+  struct refused_case {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string answers;
+    std::string error;
+  };
+  std::vector<refused_case> cases = {
+      {"an empty input name", {}, "\"\" out 1 2 2 0\n", "the input filename is empty"},
+      {"an empty input name on the command line",
+       {""},
+       "out 1 2 2 0\n",
+       "the input filename is empty"},
+      {"an empty prefix", {}, "in.txt \"\" 1 2 2 0\n", "the output filename prefix is empty"},
+      {"a prefix that is a folder",
+       {},
+       "in.txt sub/ 1 2 2 0\n",
+       "the output filename prefix \"sub/\" names a folder, not the start of a file name"},
+      {"text after a closing quote",
+       {},
+       "\"in.txt\"x out 1 2 2 0\n",
+       "the input filename \"\"in.txt\"x\" goes on after its closing quote"},
+  };
+  if (under_runner()) {
+    for (const char* device : {"nul", "aux.txt", "COM1", "sub\\lpt9.csv"}) {
+      cases.push_back({device,
+                       {},
+                       std::string("in.txt ") + device + " 1 2 2 0\n",
+                       std::string("the output filename prefix \"") + device +
+                           "\" is the name of a device, not of a file"});
+    }
+    cases.push_back({"a device as the input",
+                     {"con"},
+                     "out 1 2 2 0\n",
+                     "the input filename \"con\" is the name of a device, not of a file"});
+  }
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.what);
+    temp_dir dir;
+    std::filesystem::create_directory(dir.file("sub"));
+    write_file(dir.file("in.txt"), "1 0 1\n");
+    const run_result r = run_chansep(dir, t.answers, t.arguments);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(ends_with(r.console, "\n\n Error:  " + t.error + " \n" + stopped_run_end));
+    EXPECT_EQ(count_files(dir.path()), 2);  // the input and the folder: nothing made
+  }
+}
+
+// A byte-order mark that starts the answers, as Notepad saves a file in
+// UTF-8, is no part of the first answer.
+TEST(dialogue, a_byte_order_mark_before_the_answers_is_skipped) {
+  const run_on run("1 0 1\n2 0.5 3\n", "\xEF\xBB\xBFin.txt out 1 2 2 0\n");
+  EXPECT_EQ(run.result.status, 0) << run.result.console;
+  EXPECT_EQ(run.output("out.1"), "0.0000000e+000 1.0000000e+000\n5.0000000e-001 3.0000000e+000\n");
 }
 
 // Answers that end at any question: each later question keeps its initial
@@ -321,11 +428,11 @@ TEST(command_line, help_version_and_refused_arguments) {
       {{"--version"}, 0, "chansep 1.1\n", ""},
       {{"--help"}, 0, "chansep 1.1: splits one ASCII recording", ""},
       {{"--no-index", "--help"}, 0, "chansep 1.1: splits one ASCII recording", ""},
-      {{"shaker.txt"},
+      {{"a.txt", "--no-wait", "b.txt"},
        1,
        "",
-       "chansep: unknown argument shaker.txt; chansep takes its answers on standard input (see "
-       "chansep --help)\n"},
+       "chansep: a second file b.txt after a.txt; chansep converts one file a run (see chansep "
+       "--help)\n"},
       {{"--no-index", "--index"}, 1, "", "chansep: unknown option --index (see chansep --help)\n"},
       {{"--no-index", "--no-index"},
        1,
@@ -451,9 +558,13 @@ TEST(command_line, help_version_and_refused_arguments) {
       EXPECT_EQ(r.console, t.console_start);
     }
     if (t.arguments.size() == 1 && t.arguments[0] == "--help") {
-      for (const char* part : {"printf 'shaker.txt shaker 3 1 1 1 10 10 100 1 2\\n' | chansep",
-                               "README", "Exit status: 0", "the number of header lines",
-                               "--no-index", "--rate=10000", "--delimiter=,", "0,914018"}) {
+      const std::string example =
+          host_reason("printf 'shaker.txt shaker 3 1 1 1 10 10 100 1 2\\n' | chansep",
+                      "echo shaker.txt shaker 3 1 1 1 10 10 100 1 2| chansep.exe");
+      for (const std::string& part :
+           {example, std::string("README"), std::string("Exit status: 0"),
+            std::string("the number of header lines"), std::string("--no-index"),
+            std::string("--rate=10000"), std::string("--delimiter=,"), std::string("0,914018")}) {
         EXPECT_TRUE(contains(r.console, part)) << part;
       }
     }

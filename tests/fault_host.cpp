@@ -21,6 +21,12 @@ decltype(host_file_identity) real_host_file_identity;
 decltype(host_name_identity) real_host_name_identity;
 decltype(host_error_text) real_host_error_text;
 decltype(host_out_of_memory_error) real_host_out_of_memory_error;
+decltype(host_arguments) real_host_arguments;
+decltype(host_console_is_own) real_host_console_is_own;
+decltype(host_folder_part) real_host_folder_part;
+decltype(host_is_device_name) real_host_is_device_name;
+decltype(host_readme_name) real_host_readme_name;
+decltype(host_piped_command) real_host_piped_command;
 
 namespace {
 
@@ -148,4 +154,29 @@ std::string host_error_text(int error) {
 
 int host_out_of_memory_error() {
   return real_host_out_of_memory_error();
+}
+
+// The rest as the POSIX host does it.
+std::vector<std::string> host_arguments(int argc, const char* const* argv) {
+  return real_host_arguments(argc, argv);
+}
+
+bool host_console_is_own() {
+  return real_host_console_is_own();
+}
+
+std::string_view host_folder_part(std::string_view name) {
+  return real_host_folder_part(name);
+}
+
+bool host_is_device_name(std::string_view name) {
+  return real_host_is_device_name(name);
+}
+
+const char* host_readme_name() {
+  return real_host_readme_name();
+}
+
+std::string host_piped_command(std::string_view answers) {
+  return real_host_piped_command(answers);
 }

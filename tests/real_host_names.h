@@ -15,3 +15,9 @@
 #define host_error_text real_host_error_text
 #define host_out_of_memory_error real_host_out_of_memory_error
 #define host_keep_running_on_write_failures real_host_keep_running_on_write_failures
+#define host_arguments real_host_arguments
+#define host_console_is_own real_host_console_is_own
+#define host_folder_part real_host_folder_part
+#define host_is_device_name real_host_is_device_name
+#define host_readme_name real_host_readme_name
+#define host_piped_command real_host_piped_command

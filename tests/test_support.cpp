@@ -218,5 +218,15 @@ run_on::run_on(const std::string& content, const std::string& answers,
 std::string banner_text() {
   return "\n\n\n chansep, ver 1.1,  September 22, 2004"
          "\n by the chansep developers"
-         "\n help: chansep --help and README.md";
+         "\n help: chansep --help and " +
+         host_reason("README.md", "README.txt");
+}
+
+std::string as_the_host_says(std::string console) {
+  const std::string posix = "help: chansep --help and README.md";
+  const std::size_t at = console.find(posix);
+  const std::string banner = banner_text();
+  if (at != std::string::npos)
+    console.replace(at, posix.size(), banner.substr(banner.find("help:")));
+  return console;
 }

@@ -117,5 +117,9 @@ inline const std::string failed_run_end =
     "key to exit.";
 inline const std::string stopped_run_end = "\n Press any key to exit.";
 
-// The console text up to the end of the dialogue's input-file prompts.
+// The banner that starts the console: it names this host's README.
 std::string banner_text();
+
+// `console`, a console text of the POSIX program, with the banner as the
+// program under test words it.
+std::string as_the_host_says(std::string console);
