@@ -6,6 +6,7 @@
 #include <string>
 
 #include "number/number_parse.h"
+#include "platform.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ bool is_whitespace(int c) {
 // standard input only as far as needed; EOF past the end of input.
 int peek(std::size_t offset) {
   while (pending.size() - pending_start <= offset) {
-    const int c = std::getc(stdin);
+    const int c = host_answer_byte();
     if (c == EOF) return EOF;
     pending.push_back(static_cast<char>(c));
   }

@@ -14,6 +14,9 @@ namespace {
 // first failed write, 0 if none.
 int console_error = 0;
 
+// Standard output is a terminal or console, written through the host.
+bool on_terminal = false;
+
 // Keeps the first failure to write the console.
 void note_console_failure() {
   if (console_error == 0) console_error = errno != 0 ? errno : EIO;
@@ -23,7 +26,8 @@ void note_console_failure() {
 
 void setup_console_output() {
   host_keep_running_on_write_failures();
-  if (host_stdout_is_terminal()) {
+  on_terminal = host_stdout_is_terminal();
+  if (on_terminal) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
   } else {
     static char block[1 << 16];
@@ -33,6 +37,10 @@ void setup_console_output() {
 
 void say(std::string_view text) {
   errno = 0;
+  if (on_terminal) {
+    if (!host_write_terminal(text)) note_console_failure();
+    return;
+  }
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) note_console_failure();
 }
 

@@ -70,7 +70,9 @@ bool name_is_usable(const char* what, std::size_t capacity, const std::string& n
 }
 
 name_answer ask_name(const char* what, std::size_t capacity, std::string& name) {
-  switch (read_name(name)) {
+  const name_outcome outcome = read_name(name);
+  name = host_name_from_answer(name);
+  switch (outcome) {
     case name_outcome::read:
       break;
     case name_outcome::ended:

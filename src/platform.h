@@ -149,3 +149,21 @@ const char* host_readme_name();
 std::string host_piped_command(std::string_view answers);
 // Tests: chansep_test (the help).
 // Tests: long_recordings_test (a run the memory stops).
+
+// The next byte of the answers on standard input, or EOF at their end: on a
+// Windows console the typed text as UTF-8 (read wide, whatever the
+// console's code page), elsewhere the bytes as they come.
+int host_answer_byte();
+// Tests: every test that pipes answers; wine_names_test.
+
+// A file name as answered, as UTF-8: on Windows a name that is not UTF-8
+// was piped in the ANSI code page and is converted from it; on POSIX the
+// bytes as given.
+std::string host_name_from_answer(std::string name);
+// Tests: wine_names_test.
+
+// Writes `text` (UTF-8) to standard output on a terminal or console: on
+// Windows as UTF-16 with CR LF line ends, whatever the code page. False
+// when it cannot be written.
+bool host_write_terminal(std::string_view text);
+// Tests: platform_posix_test (the terminal rows, the Windows key wait).

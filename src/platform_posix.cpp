@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -340,4 +341,16 @@ const char* host_readme_name() {
 
 std::string host_piped_command(std::string_view answers) {
   return "printf '" + std::string(answers) + "\\n' | chansep";
+}
+
+int host_answer_byte() {
+  return std::getc(stdin);
+}
+
+std::string host_name_from_answer(std::string name) {
+  return name;
+}
+
+bool host_write_terminal(std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
 }

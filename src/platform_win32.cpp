@@ -1,8 +1,11 @@
 // Windows hosts: Win32 handles, the console input buffer for the key wait.
 // Output files are text files: each line feed is written as CR LF.
-#include <shellapi.h>
 #include <windows.h>
 
+// After windows.h, whose types it takes.
+#include <shellapi.h>
+
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -10,8 +13,27 @@
 
 namespace {
 
-bool to_c_name(std::string_view name, std::string& out, int& error) {
-  return to_host_name(name, out, error, ERROR_INVALID_NAME);
+// `text` as UTF-16 from code page `code_page`; empty when it is not text
+// of that code page (CP_UTF8 refuses invalid sequences).
+std::wstring wide_of(std::string_view text, UINT code_page) {
+  if (text.empty()) return {};
+  const DWORD flags = code_page == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
+  const auto size = static_cast<int>(text.size());
+  const int wide_size = MultiByteToWideChar(code_page, flags, text.data(), size, nullptr, 0);
+  if (wide_size <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(wide_size), L'\0');
+  MultiByteToWideChar(code_page, flags, text.data(), size, wide.data(), wide_size);
+  return wide;
+}
+
+// A name held as UTF-8 (or, not being UTF-8, in the ANSI code page) as the
+// wide file API takes it. False, with `error` set, for a name with a NUL.
+bool to_wide_name(std::string_view name, std::wstring& out, int& error) {
+  std::string checked;
+  if (!to_host_name(name, checked, error, ERROR_INVALID_NAME)) return false;
+  out = wide_of(checked, CP_UTF8);
+  if (out.empty() && !checked.empty()) out = wide_of(checked, CP_ACP);
+  return true;
 }
 
 // `wide` (UTF-16) as UTF-8.
@@ -120,10 +142,10 @@ void host_wait_for_key() {
 void host_keep_running_on_write_failures() {}
 
 bool host_open_read(std::string_view name, host_file& file, int& error) {
-  std::string c_name;
-  if (!to_c_name(name, c_name, error)) return false;
+  std::wstring wide_name;
+  if (!to_wide_name(name, wide_name, error)) return false;
   // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open.
-  const HANDLE h = CreateFileA(c_name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  const HANDLE h = CreateFileW(wide_name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     error = last_error();
@@ -145,11 +167,11 @@ long long host_read(host_file file, char* data, std::size_t size, int& error) {
 }
 
 bool host_open_write(std::string_view name, host_file& file, int& error) {
-  std::string c_name;
-  if (!to_c_name(name, c_name, error)) return false;
+  std::wstring wide_name;
+  if (!to_wide_name(name, wide_name, error)) return false;
   // OPEN_ALWAYS: an existing file keeps its bytes until it is cut.
-  const HANDLE h = CreateFileA(c_name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE h = CreateFileW(wide_name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     error = last_error();
     return false;
@@ -208,12 +230,12 @@ host_file_id host_file_identity(host_file file) {
 }
 
 host_file_id host_name_identity(std::string_view name) {
-  std::string c_name;
+  std::wstring wide_name;
   int error = 0;
-  if (!to_c_name(name, c_name, error)) return {};
+  if (!to_wide_name(name, wide_name, error)) return {};
   // FILE_FLAG_BACKUP_SEMANTICS opens folders too; no access asked for.
   const HANDLE named =
-      CreateFileA(c_name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      CreateFileW(wide_name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (named == INVALID_HANDLE_VALUE) return {};
   const host_file_id id = host_file_identity(host_file{reinterpret_cast<std::intptr_t>(named)});
@@ -277,4 +299,63 @@ const char* host_readme_name() {
 
 std::string host_piped_command(std::string_view answers) {
   return "echo " + std::string(answers) + "| chansep.exe";
+}
+
+namespace {
+
+// Typed answers, read from the console a line at a time as UTF-16 and held
+// as UTF-8 until taken.
+std::string typed_answers;
+std::size_t typed_taken = 0;
+
+bool stdin_is_console() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
+
+}  // namespace
+
+int host_answer_byte() {
+  if (!stdin_is_console()) return std::getc(stdin);
+  while (typed_taken == typed_answers.size()) {
+    wchar_t line[1024];
+    DWORD got = 0;
+    if (!ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), line, 1023, &got, nullptr) || got == 0) {
+      return EOF;
+    }
+    line[got] = L'\0';
+    typed_answers = utf8_of(line);
+    typed_taken = 0;
+  }
+  return static_cast<unsigned char>(typed_answers[typed_taken++]);
+}
+
+std::string host_name_from_answer(std::string name) {
+  if (name.empty() || !wide_of(name, CP_UTF8).empty()) return name;
+  // Not UTF-8: piped in the ANSI code page, as programs of that code page write.
+  const std::wstring wide = wide_of(name, CP_ACP);
+  return wide.empty() ? name : utf8_of(wide.c_str());
+}
+
+bool host_write_terminal(std::string_view text) {
+  // As the C library writes text: each line feed after a carriage return.
+  std::string lines;
+  lines.reserve(text.size() + 16);
+  for (const char c : text) {
+    if (c == '\n') lines.push_back('\r');
+    lines.push_back(c);
+  }
+  std::wstring wide = wide_of(lines, CP_UTF8);
+  if (wide.empty() && !lines.empty()) wide = wide_of(lines, CP_ACP);
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  const wchar_t* data = wide.data();
+  std::size_t left = wide.size();
+  while (left > 0) {
+    DWORD put = 0;
+    const DWORD chunk = left > 8192 ? 8192 : static_cast<DWORD>(left);
+    if (!WriteConsoleW(out, data, chunk, &put, nullptr) || put == 0) return false;
+    data += put;
+    left -= put;
+  }
+  return true;
 }

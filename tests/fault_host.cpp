@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "platform.h"
 
@@ -27,6 +28,9 @@ decltype(host_folder_part) real_host_folder_part;
 decltype(host_is_device_name) real_host_is_device_name;
 decltype(host_readme_name) real_host_readme_name;
 decltype(host_piped_command) real_host_piped_command;
+decltype(host_answer_byte) real_host_answer_byte;
+decltype(host_name_from_answer) real_host_name_from_answer;
+decltype(host_write_terminal) real_host_write_terminal;
 
 namespace {
 
@@ -179,4 +183,16 @@ const char* host_readme_name() {
 
 std::string host_piped_command(std::string_view answers) {
   return real_host_piped_command(answers);
+}
+
+int host_answer_byte() {
+  return real_host_answer_byte();
+}
+
+std::string host_name_from_answer(std::string name) {
+  return real_host_name_from_answer(std::move(name));
+}
+
+bool host_write_terminal(std::string_view text) {
+  return real_host_write_terminal(text);
 }
