@@ -26,6 +26,10 @@ void note_console_failure() {
 
 void setup_console_output() {
   host_keep_running_on_write_failures();
+  // Standard error's lines in one write each (say_on_standard_error
+  // flushes), not a byte at a time as an unbuffered stream may write them.
+  static char error_block[1 << 12];
+  std::setvbuf(stderr, error_block, _IOFBF, sizeof error_block);
   on_terminal = host_stdout_is_terminal();
   if (on_terminal) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -70,6 +74,7 @@ std::string quotable_text(std::string_view text) {
 
 void say_on_standard_error(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
 }
 
 void wait_for_key() {

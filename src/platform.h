@@ -124,13 +124,14 @@ int host_out_of_memory_error();
 // The command line's arguments after the program's name, as UTF-8 on
 // Windows (read wide, whatever the code page), as given on POSIX.
 std::vector<std::string> host_arguments(int argc, const char* const* argv);
-// Tests: chansep_test (a file on the command line), wine_names_test.
+// Tests: chansep_test (a file on the command line), names_test.
 
 // True when the console that shows chansep's output is its own: a window
 // opened for it by a double-click or a drop, which closes when it ends.
 // Always false on POSIX.
 bool host_console_is_own();
-// Tests: the Windows key wait of platform_posix_test.
+// Tests: platform_posix_test (a refused command line in a console of its
+// own, under Wine).
 
 // The folder part of a file name, up to and with its last separator ("/",
 // and on Windows also "\" and a drive's ":"); empty when it has none.
@@ -154,13 +155,14 @@ std::string host_piped_command(std::string_view answers);
 // Windows console the typed text as UTF-8 (read wide, whatever the
 // console's code page), elsewhere the bytes as they come.
 int host_answer_byte();
-// Tests: every test that pipes answers; wine_names_test.
+// Tests: every test that pipes answers; names_test, and under Wine
+// platform_posix_test (names typed on the console).
 
 // A file name as answered, as UTF-8: on Windows a name that is not UTF-8
 // was piped in the ANSI code page and is converted from it; on POSIX the
 // bytes as given.
 std::string host_name_from_answer(std::string name);
-// Tests: wine_names_test.
+// Tests: names_test (the ANSI code page, under Wine).
 
 // Writes `text` (UTF-8) to standard output on a terminal or console: on
 // Windows as UTF-16 with CR LF line ends, whatever the code page. False

@@ -444,6 +444,54 @@ TEST(terminal, the_windows_key_wait_ends_with_one_key) {
   }
 }
 
+// Names typed on the Windows console in any language, whatever its code
+// page, and a refused command line in a console of its own, which waits so
+// that its line can be read.
+TEST(terminal, the_windows_console_takes_names_in_any_language) {
+  if (!under_runner()) GTEST_SKIP() << "for the Windows build under Wine only";
+  temp_dir dir;
+  write_file(dir.file("café_č.txt"), "1 0 1\n2 1 2\n");
+  int master = -1;
+  const pid_t child = start_on_terminal(dir, master, {"/bin/sh", "-c", program_shell_command()});
+  ASSERT_GE(child, 0);
+  std::string seen;
+  EXPECT_TRUE(read_until(master, seen, "Enter input filename:", 60)) << seen;
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  write_all(master, "café_č.txt\r");
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  write_all(master, "Próba_ł 1 2 2 0\r");
+  EXPECT_TRUE(read_until(master, seen, "Press any key to exit.", 60)) << seen;
+  write_all(master, "q");
+  read_until(master, seen, "never printed", 60);  // until the child closes the terminal
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(master);
+  EXPECT_TRUE(contains(seen, "File: café_č.txt opened."));
+  EXPECT_TRUE(contains(seen, "Próba_ł.1"));
+  EXPECT_EQ(read_output(dir.file("Próba_ł.1")),
+            "0.0000000e+000 1.0000000e+000\n1.0000000e+000 2.0000000e+000\n");
+}
+
+TEST(terminal, a_refused_command_line_in_a_console_of_its_own_waits) {
+  if (!under_runner()) GTEST_SKIP() << "for the Windows build under Wine only";
+  temp_dir dir;
+  int master = -1;
+  const pid_t child = start_on_terminal(dir, master, program_command({"--bogus"}));
+  ASSERT_GE(child, 0);
+  std::string seen;
+  EXPECT_TRUE(read_until(master, seen, "Press any key to exit.", 60)) << seen;
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << "the refusal did not wait for a key";
+  write_all(master, "q");
+  read_until(master, seen, "never printed", 60);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(master);
+  EXPECT_TRUE(contains(seen, "unknown option --bogus"));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
 TEST(terminal, without_a_terminal_the_key_wait_ends_at_once) {
   // run_chansep gives the program no controlling terminal; the run must end
   // by itself well within the harness's time limit.

@@ -24,7 +24,7 @@ status=0
 while read -r label program; do
   case $label in
     end_to_end) filter='*' ;;
-    terminal) filter='*windows*' ;;
+    terminal) filter='*windows*:*own*' ;;
     *) continue ;;
   esac
   echo "== $program under Wine"
