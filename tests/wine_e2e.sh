@@ -30,4 +30,14 @@ while read -r label program; do
   echo "== $program under Wine"
   "$build/tests/$program" --gtest_brief=1 "--gtest_filter=$filter" </dev/null || status=1
 done < "$build/tests/test_programs.txt"
+# Names in any language once more with the console in code page 850 (a
+# German Windows: ANSI code page 1252, console 850), in a Wine prefix of
+# its own, since the other tests expect the English system messages.
+echo "== names under code page 850"
+german_prefix=${WINEPREFIX:-$HOME/.wine}-850
+WINEPREFIX=$german_prefix LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \
+  "$build/tests/names_test" --gtest_brief=1 </dev/null || status=1
+WINEPREFIX=$german_prefix LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \
+  "$build/tests/platform_posix_test" --gtest_brief=1 --gtest_filter='*any_language*' </dev/null ||
+  status=1
 exit $status
