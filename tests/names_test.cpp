@@ -77,4 +77,21 @@ TEST(names, in_any_language_open_and_name_the_right_files) {
   }
 }
 
+// The limits on names count characters, not the bytes of their UTF-8.
+TEST(names, limits_count_characters) {
+  std::string e100;
+  for (int k = 0; k < 100; ++k) e100 += "é";
+  const std::string within = e100 + "/" + e100 + "/" + e100.substr(0, 2 * 53);  // 255 characters
+  temp_dir dir;
+  std::filesystem::create_directories(dir.file(e100 + "/" + e100));
+  write_file(dir.file("in.txt"), "1 0 1\n");
+  const run_result r = run_chansep(dir, "in.txt \"" + within + "\" 1 2 2 0\n");
+  EXPECT_EQ(r.status, 0) << r.console;
+  EXPECT_TRUE(file_exists(dir.file(within + ".1")));
+  const run_result longer = run_chansep(dir, "in.txt \"" + within + "é\" 1 2 2 0\n");
+  EXPECT_EQ(longer.status, 1);
+  EXPECT_TRUE(
+      contains(longer.console, "Error:  the output filename prefix is longer than 255 characters"));
+}
+
 }  // namespace
