@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Unpacks the release archives, runs the example from each (the Windows exes
 # under Wine) and compares every output with the native run's, CR LF line
-# ends taken as LF. Checks the documents each archive carries too: the user
-# README in the Linux one, the Windows README and batch file, with CR LF
+# ends taken as LF and the banner's README as each names it. Checks the
+# documents each archive carries too: the user README in the Linux one, the
+# Windows README and batch file, with CR LF
 # line ends, in the zips.
 #
 #   tests/package_check.sh LINUX_TGZ WIN64_ZIP WIN32_ZIP
@@ -57,7 +58,9 @@ for pair in "$2 /usr/lib/wine/wine64" "$3 /usr/lib/wine/wine"; do
   (cd "$example" && printf '%s\n' "$answers" | setsid -w "$wine" ../chansep.exe > console.txt)
   same=1
   for f in "${outputs[@]}"; do
-    if ! sed 's/\r$//' "$example/$f" | cmp -s - "$native/$f"; then
+    # The Windows banner names the zip's README.txt.
+    if ! sed 's/\r$//' "$example/$f" |
+      cmp -s - <(sed 's/help: chansep --help and README.md/help: chansep --help and README.txt/' "$native/$f"); then
       echo "$name: $f differs from the native run's"
       same=0
       status=1
