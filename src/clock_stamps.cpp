@@ -99,7 +99,8 @@ bool read_clock_stamp(std::string_view field, char mark, clock_stamp& stamp) {
   in.take('Z');
   if (in.at != field.size()) return false;
   stamp.dated = dated;
-  stamp.seconds = days * seconds_a_day + hours * 3600 + minutes * 60 + seconds;
+  stamp.seconds =
+      days * seconds_a_day + std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60 + seconds;
   stamp.nanoseconds = nanoseconds;
   return true;
 }
