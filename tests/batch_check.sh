@@ -3,7 +3,8 @@
 # user's console window would, and checks what it reports and leaves:
 #  - over a folder of recordings (a clean one, one with CR LF line ends, a
 #    warned one, one with accents, one whose first channel file cannot be
-#    written, a README.txt to leave alone): each reported as it went, every
+#    written, one whose parameter file cannot be created, a README.txt to
+#    leave alone): each reported as it went, every
 #    file it leaves the same as a native run of the same answers (CR LF line
 #    ends taken as LF), a count at the end, and no key press needed;
 #  - with files dropped on it (given as arguments): converted beside them;
@@ -52,6 +53,8 @@ recordings "$work/windows/data"
 printf 'Read me\n' > "$work/windows/data/README.txt"
 printf '1 0 1 2 3\n' > "$work/windows/data/run4.txt"
 mkdir "$work/windows/data/run4.1"  # a folder where its first channel file goes
+printf '1 0 1 2 3\n' > "$work/windows/data/run5.txt"
+mkdir "$work/windows/data/run5.par"  # a folder where its parameter file goes: it stops
 if ! run_cmd "$work/windows/data" "$work/cmd.txt" '..\\chansep\\convert_all.bat'; then
   echo "the batch file did not end by itself within 120 s (a key wait?); its console:"
   cat "$work/cmd.txt"
@@ -63,8 +66,8 @@ for f in "run 1" run2 run3 "Prüfung_é"; do
 done
 for report in "run 1.txt: converted" "run2.txt: converted" \
   "run3.txt: converted with warnings, see run3.log" "Prüfung_é.txt: converted" \
-  "run4.txt: converted with errors, see run4.log" \
-  "3 converted, 1 with warnings, 1 with errors, 0 failed."; do
+  "run4.txt: converted with errors, see run4.log" "run5.txt: failed, see run5.log" \
+  "3 converted, 1 with warnings, 1 with errors, 1 failed."; do
   grep -q "$report" "$work/cmd.txt" || fail "the batch file did not report \"$report\""
 done
 grep -q "README" "$work/cmd.txt" && fail "the batch file converted README.txt"
