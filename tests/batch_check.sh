@@ -4,9 +4,9 @@
 #  - over a folder of recordings (a clean one, one with CR LF line ends, a
 #    warned one, one with accents, one whose first channel file cannot be
 #    written, one whose parameter file cannot be created, a README.txt to
-#    leave alone): each reported as it went, every
-#    file it leaves the same as a native run of the same answers (CR LF line
-#    ends taken as LF), a count at the end, and no key press needed;
+#    leave alone): each reported as it went, every file it leaves the same
+#    as a native run of the same answers (CR LF line ends taken as LF), a
+#    count at the end, and no key press needed;
 #  - with files dropped on it (given as arguments): converted beside them;
 #  - with names in quotes on its FILES line;
 #  - copied away from chansep.exe: a clear message, nothing converted.
