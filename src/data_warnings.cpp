@@ -160,7 +160,7 @@ std::string short_lines(const data_read_result& result, const data_layout& layou
                  "recording cut short or columns left empty.");
 }
 
-// The times of data lines `first` and `last`, as the warnings name them:
+// The first and the last data line's times, as the warnings name them:
 // "1000 on line 2 to 12000 on line 13".
 std::string time_span(const data_read_result& result) {
   return shown(sample_at(0, 0)) + " on line " + render_integer(result.first_data_line) + " to " +

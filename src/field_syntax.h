@@ -134,11 +134,6 @@ struct blank_separated {
     }
     return fields;
   }
-  // The line's first field.
-  static std::string_view first_field_of(const data_line& line) {
-    const char* const start = field_scan::skip_space(line.first, line.last);
-    return {start, static_cast<std::size_t>(field_scan::skip_field(start, line.last) - start)};
-  }
   // Hands the field that `number_end` lies in, which the number does not
   // end, to the observer.
   [[gnu::noinline]] static void report_odd_field(const char* number_end, const data_line& line) {
@@ -227,12 +222,6 @@ struct delimiter_separated {
     while (end != number_end && field_scan::is_blank(end[-1], delimiter)) --end;
     if (fields > 0 && end != number_end && end[-1] == delimiter) --fields;
     return fields;
-  }
-  static std::string_view first_field_of(const data_line& line) {
-    const char* const start = field_scan::skip_blanks(line.first, line.last, delimiter);
-    const char* end = field_scan::find_delimiter(start, line.last, delimiter);
-    if (end == nullptr) end = line.last;
-    return {start, static_cast<std::size_t>(end - start)};
   }
   [[gnu::noinline]] static void report_odd_field(const char* number_end, const data_line& line) {
     const char* start = number_end;

@@ -18,7 +18,6 @@ namespace {
 
 // What the reader counts as it goes.
 struct reader_record {
-  std::int32_t short_lines = 0;        // data lines with fewer fields than asked for
   std::size_t fullest_short_line = 0;  // the most fields one of those had
   short_line_bytes short_bytes;        // what those lines hold
   data_notes notes;                    // what the data showed, for the warnings
@@ -165,13 +164,12 @@ template <class syntax>
 template <class syntax>
 [[gnu::noinline]] void note_short_line(std::size_t fields, const data_line& line, bool index) {
   note_short_line(reader.notes, fields, place_of(line));
-  ++reader.short_lines;
   reader.fullest_short_line = std::max(reader.fullest_short_line, fields);
   reader.notes.every_line_has_more_fields = false;
   short_line_bytes& bytes = reader.short_bytes;
   note_short_line_bytes(bytes, {line.first, static_cast<std::size_t>(line.last - line.first)});
   if (index && !bytes.first_field_fractional) {
-    bytes.first_field_fractional = is_fractional_number(syntax::first_field_of(line), syntax::mark);
+    bytes.first_field_fractional = is_fractional_number(syntax::field_at(line, 0), syntax::mark);
   }
 }
 
@@ -335,8 +333,8 @@ template <class syntax>
     result.last_data_line = input_lines_read() - after;
   }
   result.fields_asked = static_cast<int>(columns - first_row);
-  result.fullest_line_fields =
-      static_cast<int>(reader.short_lines < p ? columns - first_row : reader.fullest_short_line);
+  result.fullest_line_fields = static_cast<int>(
+      reader.notes.short_lines.count < p ? columns - first_row : reader.fullest_short_line);
   return result;
 }
 
