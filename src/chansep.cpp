@@ -14,6 +14,8 @@
 #include "dialogue.h"
 #include "input_file.h"
 #include "input_reader.h"
+#include "layout_inspection.h"
+#include "layout_report.h"
 #include "name_field.h"
 #include "number/number_render.h"
 #include "parameter_file.h"
@@ -37,6 +39,10 @@ struct run_settings_record {
   int channel_replacing_input = 0;  // the first channel whose file is the input file, or 0
   bool key_wait = true;             // the run ends with the key wait (no --no-wait)
   bool warned = false;              // the console gave a warning about the data
+  data_layout layout;               // how the data lines are laid out
+  bool layout_found = false;        // found in the file, with these answers
+  int found_channels = 0;
+  std::int32_t found_header_lines = 0;
   // Multipliers that turn channel k's value (less its mean) into G, indexed
   // by channel number: 1 unless the scale dialogue set them.
   float scale_factors[max_total_columns] = {};
@@ -76,9 +82,38 @@ bool input_not_opened(const std::string& name, const std::string& reason) {
   return false;
 }
 
+// With --layout=auto: the layout of file `name` found, shown and taken into
+// `run_settings` with the answers it suggests. False when the file holds no
+// times and gives no rate, which only --rate can say.
+bool take_found_layout(std::string_view name, run_settings_record& run_settings) {
+  const file_layout found = find_file_layout(name);
+  clear_table();
+  if (!found.opened) return true;  // the input's opening says why
+  say(auto_layout_text(name, found));
+  const layout_reading* reading = reading_to_use(found);
+  if (reading == nullptr) return true;
+  if (reading->rate_unknown) {
+    say_error(std::string(name) +
+              " holds no times and does not give its rate: give the rate with --rate=HZ and the "
+              "layout options that chansep --inspect prints");
+    return false;
+  }
+  run_settings.layout = reading->layout;
+  run_settings.layout_found = true;
+  run_settings.found_channels = reading->channels;
+  run_settings.found_header_lines = found.finding.header_lines;
+  if (found.readings.size() > 1) run_settings.warned = true;
+  return true;
+}
+
 // Stage 3: the input file's name, answered or given on the command line
-// in `options`, and the file opened.
-bool ask_input_file(const run_options& options) {
+// in `options`, and the file opened; its layout found first with
+// --layout=auto.
+bool ask_input_file(const run_options& options, run_settings_record& run_settings) {
+  if (options.layout_auto && options.input_given &&
+      !take_found_layout(options.input_name, run_settings)) {
+    return false;
+  }
   say("\n\n The input file must be an ASCII text file. ");
   say("\n\n Enter input filename:\n");
   std::string name = options.input_name;
@@ -93,6 +128,7 @@ bool ask_input_file(const run_options& options) {
       case name_answer::refused:
         return false;
     }
+    if (options.layout_auto && !take_found_layout(name, run_settings)) return false;
   }
   if (!open_input_file(name)) return input_not_opened(name, input_open_failure_text());
   say(" File: " + name + " opened. \n");
@@ -227,14 +263,38 @@ bool ask_and_skip_header_lines(run_settings_record& run_settings) {
   return true;
 }
 
+// A warning when the answered channel or header line count is not the
+// layout found's; empty when they agree or no layout was found.
+std::string answers_against_layout(const run_settings_record& run_settings) {
+  if (!run_settings.layout_found) return {};
+  std::string text;
+  const int channels = run_settings.total_columns - 1;
+  if (channels != run_settings.found_channels) {
+    text += render_integer(channels) + " channels were answered, the layout found has " +
+            render_integer(run_settings.found_channels);
+  }
+  if (run_settings.header_count != run_settings.found_header_lines) {
+    if (!text.empty()) text += "; ";
+    text += render_integer(run_settings.header_count) +
+            " header lines were answered, the layout found has " +
+            render_integer(run_settings.found_header_lines);
+  }
+  return text.empty() ? text : "\n Warning:  " + text + ": check the answers. \n";
+}
+
 // Stage 9: the data lines, laid out and at most as many as `options` say.
 // False when a read error or the memory cut the input short; a warning
 // about the data is kept in run_settings.warned.
 bool read_data(const run_options& options, run_settings_record& run_settings) {
-  const data_layout& layout = options.layout;
+  const data_layout& layout = run_settings.layout;
   say("\n\n Reading input data......\n");
   const std::string description = layout_description(layout);
-  if (!description.empty()) say(" Reading: " + description + " \n");
+  if (run_settings.layout_found) {
+    say(" Reading: the layout found: " +
+        (description.empty() ? "an index, the time and the channels" : description) + " \n");
+  } else if (!description.empty()) {
+    say(" Reading: " + description + " \n");
+  }
   const data_read_result result =
       read_data_lines(run_settings.total_columns, layout, options.max_lines);
   const bool read_failed = input_read_failed();
@@ -249,7 +309,8 @@ bool read_data(const run_options& options, run_settings_record& run_settings) {
   }
   const data_warnings_result warnings = data_warnings(result, layout, input_file_name());
   say(warnings.text);
-  run_settings.warned = warnings.warned || result.more_than_limit;
+  say(answers_against_layout(run_settings));
+  run_settings.warned = run_settings.warned || warnings.warned || result.more_than_limit;
   if (result.out_of_memory) {
     say_error("not enough memory for more than " + render_integer(result.line_count) +
               " lines; the lines after them were not converted");
@@ -299,6 +360,7 @@ bool write_and_list_channel_files(const run_settings_record& run_settings,
 int run_stages(const run_options& options) {
   run_settings_record run_settings;  // the answers start at their initial values
   run_settings.key_wait = !options.no_wait;
+  run_settings.layout = options.layout;
   // 1. Banner.
   say("\n\n\n chansep, ver 1.1,  September 22, 2004");
   say("\n by the chansep developers");
@@ -306,7 +368,7 @@ int run_stages(const run_options& options) {
   // 2. An empty sample table.
   clear_table();
   // 3. The input file.
-  if (!ask_input_file(options)) return stop_run(run_settings);
+  if (!ask_input_file(options, run_settings)) return stop_run(run_settings);
   // 4. The prefix, the output names and the parameter file.
   if (!ask_prefix(options, run_settings)) return stop_run(run_settings);
   // 5. The column count.
@@ -348,6 +410,17 @@ int run_conversion(const run_options& options) {
   say_on_standard_error(
       "chansep: the console text could not be written: " + console_failure_text() + "\n");
   return status == exit_completed || status == exit_warned ? exit_output_failed : status;
+}
+
+int inspect_layout(const run_options& options) {
+  const file_layout found = find_file_layout(options.input_name);
+  say(inspection_report(options.input_name, found));
+  if (!console_written()) {
+    say_on_standard_error(
+        "chansep: the console text could not be written: " + console_failure_text() + "\n");
+    return exit_output_failed;
+  }
+  return found.readings.empty() ? exit_stopped : exit_completed;
 }
 
 int end_without_a_run(int status) {

@@ -11,5 +11,6 @@ int main(int argc, char** argv) {
   if (answer_arguments(host_arguments(argc, argv), options, status)) {
     return end_without_a_run(status);
   }
+  if (options.inspect) return inspect_layout(options);
   return run_conversion(options);
 }

@@ -66,6 +66,11 @@ constexpr std::string_view help_text_after_example =
     "  --relative-time   each time less the first line's, in double precision:\n"
     "                    for stamps counted since a date (Unix-epoch seconds,\n"
     "                    or milliseconds with --time-unit=ms); not with --rate\n"
+    "  --layout=auto     find the layout in the input file instead of the options\n"
+    "                    above; a file named on the command line without them is\n"
+    "                    read so, and the layout found is shown first\n"
+    "  --inspect FILE    say how FILE is laid out and print the command that\n"
+    "                    converts it; converts nothing (status 1: no layout found)\n"
     "Clock stamps in the time field (10:58:00.008, 2023-10-26T10:58:00Z) count\n"
     "in seconds from the first one; CSV fields in double quotes are read\n"
     "without them.\n"
@@ -172,12 +177,14 @@ struct arguments_record {
 using option_taker = bool (*)(std::string_view value, arguments_record& arguments);
 
 // An option: its name, an example of it with a value and what a value must
-// be (both null for an option that takes none), and what taking it does.
+// be (both null for an option that takes none), what taking it does, and
+// whether it says how the data lines are laid out.
 struct option_entry {
   std::string_view name;
   const char* value_example;
   const char* value_rule;
   option_taker take;
+  bool lays_out = false;
 };
 
 static_assert(max_line_limit == 100000000, "the rule of --max-lines names the limit");
@@ -191,23 +198,35 @@ constexpr option_entry option_table[] = {
      [](std::string_view, arguments_record& a) {
        a.options.layout.index = false;
        return true;
-     }},
+     },
+     true},
     {"--rate", "--rate=1000", "the rate must be a number of hertz from 0.001 to 1000000000",
      [](std::string_view value, arguments_record& a) {
        return read_rate(value, a.options.layout.rate);
-     }},
+     },
+     true},
     {"--delimiter", "--delimiter=,", "the delimiter must be , ; or tab",
      [](std::string_view value, arguments_record& a) {
        return read_delimiter(value, a.options.layout.delimiter);
-     }},
+     },
+     true},
     {"--decimal-comma", nullptr, nullptr,
-     [](std::string_view, arguments_record& a) { return a.options.layout.decimal_comma = true; }},
+     [](std::string_view, arguments_record& a) { return a.options.layout.decimal_comma = true; },
+     true},
     {"--time-unit", "--time-unit=ms", "the unit must be s, ms, us or ns",
      [](std::string_view value, arguments_record& a) {
        return read_time_unit(value, a.options.layout.unit);
-     }},
+     },
+     true},
     {"--relative-time", nullptr, nullptr,
-     [](std::string_view, arguments_record& a) { return a.options.layout.relative_time = true; }},
+     [](std::string_view, arguments_record& a) { return a.options.layout.relative_time = true; },
+     true},
+    {"--layout", "--layout=auto", "the layout must be auto",
+     [](std::string_view value, arguments_record& a) {
+       return value == "auto" && (a.options.layout_auto = true);
+     }},
+    {"--inspect", nullptr, nullptr,
+     [](std::string_view, arguments_record& a) { return a.options.inspect = true; }},
     {"--no-wait", nullptr, nullptr,
      [](std::string_view, arguments_record& a) { return a.options.no_wait = true; }},
     {"--max-lines", "--max-lines=5000000",
@@ -272,6 +291,29 @@ bool answer_arguments(const std::vector<std::string>& words, run_options& option
     if (!take_argument(word, seen, arguments, problem)) return refuse(problem, status);
   }
   options = arguments.options;
+  std::string_view layout_option;  // the first layout option given
+  for (std::size_t k = 0; k < option_count; ++k) {
+    if (seen[k] && option_table[k].lays_out && layout_option.empty()) {
+      layout_option = option_table[k].name;
+    }
+  }
+  for (const char* finder : {"--layout=auto", "--inspect"}) {
+    const bool given = std::string_view(finder) == "--inspect" ? options.inspect
+                                                                : options.layout_auto;
+    if (given && !layout_option.empty()) {
+      return refuse(std::string(finder) + " cannot be combined with " +
+                        std::string(layout_option) + ": it finds the layout in the file",
+                    status);
+    }
+  }
+  if (options.inspect && options.layout_auto) {
+    return refuse("--inspect cannot be combined with --layout=auto: it finds the layout itself",
+                  status);
+  }
+  if (options.inspect && !options.input_given && !arguments.help && !arguments.version) {
+    return refuse("--inspect needs a file: chansep --inspect FILE", status);
+  }
+  if (options.input_given && layout_option.empty()) options.layout_auto = !options.inspect;
   const data_layout& layout = options.layout;
   if (layout.decimal_comma && layout.delimiter == ',') {
     return refuse(

@@ -16,6 +16,9 @@ struct run_options {
   std::int32_t max_lines = default_line_limit;  // the most data lines converted
   bool input_given = false;                     // the command line named the input file
   std::string input_name;                       // that name, which answers the first question
+  bool layout_auto = false;  // the layout is found in the input file (--layout=auto, or a file
+                             // named without layout options)
+  bool inspect = false;      // --inspect: only say how the input file is laid out
 };
 
 // Reads the command line's arguments after the program's name into
@@ -24,7 +27,8 @@ struct run_options {
 // returns true with the exit status in `status`: 0 after printing the help
 // or the version, 1 after refusing an argument in one line on standard
 // error (an unknown option, one given twice, a value out of range, options
-// that cannot be combined, or a second file).
+// that cannot be combined, or a second file). A file named without layout
+// options is read with --layout=auto.
 bool answer_arguments(const std::vector<std::string>& arguments, run_options& options, int& status);
 
 // How `layout` reads the data lines, for the console: "no index; fields

@@ -145,10 +145,13 @@ bool host_is_device_name(std::string_view name);
 // Tests: chansep_test (refused names).
 
 // How the help and the banner speak to this host's users: the README's
-// name, and the command that pipes `answers` into chansep.
+// name, the command that pipes `answers` into chansep (the answers written
+// so that this host's shell passes them as they are), and `argument`
+// written so that the shell passes it as one argument.
 const char* host_readme_name();
 std::string host_piped_command(std::string_view answers);
-// Tests: chansep_test (the help).
+std::string host_command_argument(std::string_view argument);
+// Tests: chansep_test (the help), layout_inspection_test (the commands run).
 // Tests: long_recordings_test (a run the memory stops).
 
 // The next byte of the answers on standard input, or EOF at their end: on a

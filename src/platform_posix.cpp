@@ -340,7 +340,37 @@ const char* host_readme_name() {
 }
 
 std::string host_piped_command(std::string_view answers) {
-  return "printf '" + std::string(answers) + "\\n' | chansep";
+  // In printf's format a backslash and a percent sign are doubled; a single
+  // quote closes the shell's quotes around it.
+  std::string text;
+  for (const char c : answers) {
+    if (c == '\\' || c == '%') text += c;
+    if (c == '\'') {
+      text += "'\\''";
+      continue;
+    }
+    text += c;
+  }
+  return "printf '" + text + "\\n' | chansep";
+}
+
+std::string host_command_argument(std::string_view argument) {
+  bool plain = !argument.empty();
+  for (const char c : argument) {
+    const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '=' || c == ',' || c == '.' || c == '_' || c == '/';
+    if (!safe) plain = false;
+  }
+  if (plain) return std::string(argument);
+  std::string text = "'";
+  for (const char c : argument) {
+    if (c == '\'') {
+      text += "'\\''";
+    } else {
+      text += c;
+    }
+  }
+  return text + "'";
 }
 
 int host_answer_byte() {

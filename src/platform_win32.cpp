@@ -301,6 +301,13 @@ std::string host_piped_command(std::string_view answers) {
   return "echo " + std::string(answers) + "| chansep.exe";
 }
 
+std::string host_command_argument(std::string_view argument) {
+  if (!argument.empty() && argument.find_first_of(" \t&|<>^") == std::string_view::npos) {
+    return std::string(argument);
+  }
+  return "\"" + std::string(argument) + "\"";
+}
+
 namespace {
 
 // Typed answers, read from the console a line at a time as UTF-16 and held

@@ -28,6 +28,7 @@ decltype(host_folder_part) real_host_folder_part;
 decltype(host_is_device_name) real_host_is_device_name;
 decltype(host_readme_name) real_host_readme_name;
 decltype(host_piped_command) real_host_piped_command;
+decltype(host_command_argument) real_host_command_argument;
 decltype(host_answer_byte) real_host_answer_byte;
 decltype(host_name_from_answer) real_host_name_from_answer;
 decltype(host_write_terminal) real_host_write_terminal;
@@ -183,6 +184,10 @@ const char* host_readme_name() {
 
 std::string host_piped_command(std::string_view answers) {
   return real_host_piped_command(answers);
+}
+
+std::string host_command_argument(std::string_view argument) {
+  return real_host_command_argument(argument);
 }
 
 int host_answer_byte() {
