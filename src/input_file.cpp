@@ -81,6 +81,30 @@ bool open_input_file(std::string_view name) {
   in.start_seen = in.utf16 = false;
   in.lines_read = 0;
   in.identity = host_file_identity(in.file);
+  in.in_memory = false;
+  in.is_open = true;
+  return true;
+}
+
+bool open_input_bytes(std::string_view name, std::string_view bytes) {
+  input_file_record& in = input_file;
+  in.error = 0;
+  in.identity = {};
+  if (!in.name.assign(name)) return false;
+  in.buffer = static_cast<char*>(std::malloc(std::max<std::size_t>(bytes.size(), 1)));
+  if (in.buffer == nullptr) {
+    in.error = host_out_of_memory_error();
+    return false;
+  }
+  if (!bytes.empty()) std::memcpy(in.buffer, bytes.data(), bytes.size());
+  in.capacity = in.end = bytes.size();
+  in.begin = 0;
+  in.at_end = true;
+  in.failed = in.line_too_long = false;
+  in.start_seen = in.utf16 = false;
+  look_at_start();
+  in.lines_read = 0;
+  in.in_memory = true;
   in.is_open = true;
   return true;
 }
@@ -177,7 +201,7 @@ void close_input() {
   input_file_record& in = input_file;
   if (!in.is_open) return;
   int error = 0;
-  host_close(in.file, error);
+  if (!in.in_memory) host_close(in.file, error);
   std::free(in.buffer);
   in.buffer = nullptr;
   in.capacity = in.begin = in.end = 0;

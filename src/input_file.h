@@ -34,6 +34,7 @@ struct input_file_record {
   bool utf16 = false;           // they are a UTF-16 byte-order mark
   host_file_id identity;        // which file it is, kept once it is closed
   std::int64_t lines_read = 0;  // lines read_line has handed out since the open
+  bool in_memory = false;       // the bytes were handed over, not read from a host file
 };
 
 extern input_file_record input_file;
@@ -42,6 +43,11 @@ extern input_file_record input_file;
 // it does not open (the host's error code is then in input_file.error) or
 // the name is longer than name_capacity.
 bool open_input_file(std::string_view name);
+
+// Opens `bytes`, a copy of the start of the file `name` read before, as the
+// input: its lines read as the file's would, with no host file behind them
+// (a pipe can be read once only). False when there is no memory for them.
+bool open_input_bytes(std::string_view name, std::string_view bytes);
 
 // "cannot open file nosuch.txt: No such file or directory", after
 // open_input_file failed on a name that fits name_capacity.

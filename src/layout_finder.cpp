@@ -112,12 +112,13 @@ char mark_of(syntax_choice syntax) {
 }
 
 // A line that holds data: two numbers or clock stamps, one of them in the
-// first two fields.
+// first two fields, or a single number.
 bool is_data_like(const std::vector<std::string_view>& fields, syntax_choice syntax) {
+  double value = 0;
+  if (fields.size() == 1) return kind_of(fields[0], mark_of(syntax), value) == field_kind::number;
   int numbers = 0;
   bool early = false;
   for (std::size_t j = 0; j < fields.size(); ++j) {
-    double value = 0;
     const field_kind kind = kind_of(fields[j], mark_of(syntax), value);
     if (kind != field_kind::number && kind != field_kind::clock) continue;
     ++numbers;
@@ -138,7 +139,8 @@ struct syntax_trial {
 };
 
 // The first line from which four more non-blank lines, or all that are
-// left, hold data with as many fields.
+// left, hold data with as many fields (the sample's last line, which a
+// recorder may have cut, with any number).
 bool find_data_start(const std::vector<std::string_view>& lines, syntax_choice syntax,
                      std::size_t& start) {
   std::vector<std::string_view> fields;
@@ -151,7 +153,7 @@ bool find_data_start(const std::vector<std::string_view>& lines, syntax_choice s
       const int more = split_fields(lines[k], syntax, fields);
       if (more == 0) continue;
       ++checked;
-      steady = more == count && is_data_like(fields, syntax);
+      steady = is_data_like(fields, syntax) && (more == count || k + 1 == lines.size());
     }
     if (steady) {
       start = i;
@@ -161,11 +163,44 @@ bool find_data_start(const std::vector<std::string_view>& lines, syntax_choice s
   return false;
 }
 
-// Adds the field of data line `file_line` to its column's finding.
+// The seconds of clock stamp `field` from `first`, a clock-only stamp more
+// than 12 hours before `previous` a day later, as a run counts them.
+double clock_seconds(std::string_view field, char mark, const clock_stamp& first,
+                     std::int64_t& days, double previous) {
+  clock_stamp stamp;
+  read_clock_stamp(field, mark, stamp);
+  double seconds = seconds_between(first, stamp, days);
+  if (!stamp.dated && seconds < previous - seconds_a_day / 2.0) {
+    ++days;
+    seconds = seconds_between(first, stamp, days);
+  }
+  return seconds;
+}
+
+// A column's running state over the data lines.
+struct column_state {
+  double previous = 0;  // the number on the line before, or its clock stamp's seconds
+  clock_stamp first_stamp;
+  std::int64_t days = 0;
+};
+
+// Adds the field of data line `file_line` to its column's finding; a
+// missing field (a null view) counts as a short line.
 void take_field(column_finding& column, std::string_view field, char mark, bool first_line,
-                std::int64_t file_line, double& previous) {
+                std::int64_t file_line, column_state& state) {
+  if (field.data() == nullptr) {
+    ++column.short_lines;
+    return;
+  }
   double value = 0;
-  const field_kind kind = field.data() == nullptr ? field_kind::empty : kind_of(field, mark, value);
+  const field_kind kind = kind_of(field, mark, value);
+  if (kind == field_kind::clock && column.clock_stamps) {
+    if (first_line) read_clock_stamp(field, mark, state.first_stamp);
+    const double seconds = clock_seconds(field, mark, state.first_stamp, state.days, state.previous);
+    if (!first_line && !(seconds > state.previous)) column.increasing = false;
+    state.previous = seconds;
+  }
+  double& previous = state.previous;
   if (kind != field_kind::clock) column.clock_stamps = false;
   if (kind != field_kind::number) {
     if (column.numbers && kind != field_kind::clock) {
@@ -173,7 +208,8 @@ void take_field(column_finding& column, std::string_view field, char mark, bool 
       column.odd_text = std::string(field.substr(0, max_quoted_field));
     }
     column.numbers = false;
-    column.integers = column.increasing = column.counts_by_one = false;
+    column.integers = column.counts_by_one = false;
+    if (kind != field_kind::clock) column.increasing = false;
     return;
   }
   if (value != std::floor(value)) column.integers = false;
@@ -195,7 +231,7 @@ syntax_trial try_syntax(const std::vector<std::string_view>& lines, syntax_choic
   trial.fields = split_fields(lines[trial.start], syntax, fields);
   const int described = std::min(trial.fields, max_described_columns);
   trial.columns.assign(static_cast<std::size_t>(described), column_finding{});
-  std::vector<double> previous(static_cast<std::size_t>(described), 0.0);
+  std::vector<column_state> states(static_cast<std::size_t>(described));
   for (std::size_t i = trial.start; i < lines.size(); ++i) {
     if (split_fields(lines[i], syntax, fields) == 0) continue;
     const bool first = trial.data_lines == 0;
@@ -203,13 +239,13 @@ syntax_trial try_syntax(const std::vector<std::string_view>& lines, syntax_choic
     for (std::size_t j = 0; j < trial.columns.size(); ++j) {
       const std::string_view field = j < fields.size() ? fields[j] : std::string_view{};
       take_field(trial.columns[j], field, mark_of(syntax), first,
-                 static_cast<std::int64_t>(i) + 1, previous[j]);
+                 static_cast<std::int64_t>(i) + 1, states[j]);
     }
   }
   for (const column_finding& column : trial.columns) {
     if (column.numbers || column.clock_stamps) ++trial.full_columns;
   }
-  trial.found = trial.full_columns >= 2;
+  trial.found = trial.full_columns >= 1;
   return trial;
 }
 
@@ -437,8 +473,9 @@ void add_readings(layout_finding& finding) {
   const auto n = static_cast<int>(c.size());
   const bool several = finding.data_lines >= 2;
   const auto time_like = [&](int j) {
+    if (j >= n) return false;
     const column_finding& column = c[static_cast<std::size_t>(j)];
-    return j < n && (column.clock_stamps || (column.numbers && column.increasing && several));
+    return (column.clock_stamps || column.numbers) && column.increasing && several;
   };
   const bool counts0 = several && c[0].numbers && c[0].counts_by_one;
   const bool time0 = time_like(0) && (!counts0 || names_a_time(c[0].name));
@@ -449,7 +486,11 @@ void add_readings(layout_finding& finding) {
       finding.readings.push_back(reading);
     }
   };
-  if (time0) {
+  if (!several) {
+    // One data line shows no steps: the layout a run takes without options.
+    if (n >= 3) add(0, 1);
+    if (n < 3) add(-1, 0);
+  } else if (time0) {
     add(-1, 0);
   } else if (time1) {
     add(0, 1);
@@ -464,6 +505,8 @@ void add_readings(layout_finding& finding) {
   } else {
     add(c[0].numbers && !counts0 ? -1 : 0, -1);
   }
+  // A lone column of numbers, whatever they do, is one channel.
+  if (finding.readings.empty() && n == 1 && c[0].numbers) add(-1, -1);
 }
 
 // Why no reading was found, naming the first column that let it down.
@@ -500,7 +543,7 @@ std::string field_syntax_words(char delimiter, bool decimal_comma) {
   std::string text = delimiter == ','    ? "fields separated by commas"
                      : delimiter == ';'  ? "fields separated by semicolons"
                      : delimiter == '\t' ? "fields separated by tabs"
-                                         : "fields separated by blanks";
+                                         : "fields separated by blanks or tabs";
   return text + (decimal_comma ? " and decimal commas" : " and decimal points");
 }
 
@@ -565,20 +608,31 @@ layout_finding find_layout(std::string_view sample, bool whole_file) {
   }
   layout_finding finding = finding_of(lines, trials[best]);
   finding.whole_file = whole;
-  // A second syntax as good that reads other numbers from the same lines:
+  // A second syntax as good that reads other numbers from the same lines,
+  // or commas that may as well be decimal commas in lines of one number:
   // the file cannot tell which is meant.
-  for (std::size_t k = 0; k < trials.size() && finding.readings.size() == 1; ++k) {
+  const syntax_trial& chosen = trials[best];
+  for (std::size_t k = 0; k < trials.size(); ++k) {
     const syntax_trial& other = trials[k];
-    if (k == best || reads_better(trials[best], other) || other.start != trials[best].start ||
-        read_alike(lines, trials[best], other)) {
+    const bool one_number_a_line = chosen.syntax.delimiter == ',' && other.syntax.decimal_comma &&
+                                   other.fields == 1 && other.full_columns == 1;
+    if (k == best || !other.found || other.start != chosen.start ||
+        other.data_lines != chosen.data_lines ||
+        (reads_better(chosen, other) && !one_number_a_line) || read_alike(lines, chosen, other)) {
       continue;
     }
     const layout_finding second = finding_of(lines, other);
-    if (!second.found || second.readings.size() != 1) continue;
-    finding.readings.push_back(second.readings.front());
-    finding.ambiguity = "the lines read as numbers both with " +
-                        field_syntax_words(trials[best].syntax.delimiter, trials[best].syntax.decimal_comma) + " and with " +
-                        field_syntax_words(other.syntax.delimiter, other.syntax.decimal_comma);
+    if (!second.found) continue;
+    for (const layout_reading& reading : second.readings) finding.readings.push_back(reading);
+    if (!finding.ambiguity.empty()) finding.ambiguity += "; ";
+    finding.ambiguity +=
+        one_number_a_line
+            ? "a comma may separate two fields or mark the decimals of one number"
+            : "the lines read as numbers both with " +
+                  field_syntax_words(chosen.syntax.delimiter, chosen.syntax.decimal_comma) +
+                  " and with " +
+                  field_syntax_words(other.syntax.delimiter, other.syntax.decimal_comma);
+    break;
   }
   return finding;
 }

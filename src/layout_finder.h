@@ -32,14 +32,15 @@ enum class column_role : char {
 // What a column holds over the data lines looked at.
 struct column_finding {
   std::string name;           // from the header line naming the columns, or empty
-  bool numbers = true;        // a number on every data line
-  bool clock_stamps = true;   // a clock stamp on every data line
+  bool numbers = true;        // a number on every data line that reaches this column
+  bool clock_stamps = true;   // a clock stamp on every data line that reaches it
   bool integers = true;       // whole numbers only
   bool increasing = true;     // each number above the one on the line before
   bool counts_by_one = true;  // whole numbers, each one above the line before's
   double first = 0;           // the number on the first data line
   std::int64_t odd_line = 0;  // the first data line (in the file, from 1) without a number
   std::string odd_text;       // what that line holds there, up to max_quoted_field bytes
+  std::int32_t short_lines = 0;  // data lines that end before this column
 };
 
 // One way to convert the file: the layout options, the answers and what

@@ -28,12 +28,12 @@ bool read_sample(std::string& sample) {
   return false;
 }
 
-// Converts the lines looked at as `reading` says, as a run would.
-reading_check check_reading(std::string_view name, const layout_finding& finding,
-                            const layout_reading& reading) {
+// Converts the lines looked at, `sample`, as `reading` says, as a run would.
+reading_check check_reading(std::string_view name, std::string_view sample,
+                            const layout_finding& finding, const layout_reading& reading) {
   reading_check check;
-  if (!open_input_file(name)) {
-    check.warnings = input_open_failure_text();
+  if (!open_input_bytes(name, sample)) {
+    check.warnings = "no memory to check the layout found";
     return check;
   }
   read_header_lines(finding.header_lines, [](std::int32_t, std::string_view) {});
@@ -53,15 +53,15 @@ reading_check check_reading(std::string_view name, const layout_finding& finding
 
 // Checks `reading`; a time in numbers that warns is tried once more
 // counted from the first line's, where single precision keeps its steps.
-reading_check check_and_amend(std::string_view name, const layout_finding& finding,
-                              layout_reading& reading) {
-  reading_check check = check_reading(name, finding, reading);
+reading_check check_and_amend(std::string_view name, std::string_view sample,
+                              const layout_finding& finding, layout_reading& reading) {
+  reading_check check = check_reading(name, sample, finding, reading);
   const bool number_times = reading.layout.rate <= 0 && !reading.rate_unknown &&
                             !reading.clock_stamps && !reading.layout.relative_time;
   if (check.clean || !number_times) return check;
   layout_reading relative = reading;
   relative.layout.relative_time = true;
-  reading_check second = check_reading(name, finding, relative);
+  reading_check second = check_reading(name, sample, finding, relative);
   if (!second.clean) return check;
   reading = relative;
   return second;
@@ -100,12 +100,11 @@ file_layout find_file_layout(std::string_view name) {
     return found;
   }
   for (layout_reading reading : found.finding.readings) {
-    const reading_check check = check_and_amend(name, found.finding, reading);
+    const reading_check check = check_and_amend(name, sample, found.finding, reading);
     if (check.clean) {
       found.readings.push_back(reading);
       found.checks.push_back(check);
-    } else if (found.warned_reading.empty()) {
-      found.warned_reading = reading_summary(reading);
+    } else if (found.warnings.empty()) {
       found.warnings = check.warnings;
     }
   }

@@ -27,8 +27,7 @@ struct file_layout {
   // their checks; the finding's readings that warned are left out.
   std::vector<layout_reading> readings;
   std::vector<reading_check> checks;
-  // With no clean reading: the first reading found and why it warned.
-  std::string warned_reading;
+  // The warnings the first reading found drew, when no reading is clean.
   std::string warnings;
 };
 

@@ -154,30 +154,37 @@ std::string inspection_report(std::string_view name, const file_layout& found) {
                                 : "its first " + count_of(finding.lines_looked_at, "line")) +
             "\n";
   }
-  if (found.readings.empty()) {
-    text += "No layout found: " + found.problem + ".\n";
-    if (!found.warned_reading.empty()) {
-      text += "Read as " + found.warned_reading + ", they draw these warnings:\n" + found.warnings;
-    }
-    return text;
-  }
+  const layout_reading* const used = reading_to_use(found);
+  if (used == nullptr) return text + "No layout found: " + found.problem + ".\n";
   text += "Header: " + (finding.header_lines == 0 ? std::string("none")
                                                    : count_of(finding.header_lines, "line"));
   if (!finding.names_line.empty()) text += "; the last names the columns:\n  " + finding.names_line;
   text += "\nLayout: " + field_syntax_words(finding.delimiter, finding.decimal_comma) + "\n";
+  text += columns_text(finding, *used);
+  if (found.readings.empty()) {
+    const std::string options = layout_options_text(*used);
+    return text + "Read so, as " + reading_summary(*used) +
+           ", its lines draw warnings, so no command is offered:\n" + found.warnings +
+           "\nCheck the lines named. The layout options of this reading: " +
+           (options.empty() ? std::string("none") : options) + "; the answers: " +
+           channel_count_text(used->channels) + ", " +
+           count_of(finding.header_lines, "header line") + ".\n";
+  }
   const layout_reading& first = found.readings.front();
-  text += columns_text(finding, first);
   text += "Sample rate: " + rate_text(finding, first, found.checks.front()) + "\n";
   if (first.unit_guessed) {
     text += "Times: whole numbers with no unit named, read as milliseconds; for microseconds "
             "give --time-unit=us instead.\n";
   }
   if (found.readings.size() > 1) {
-    text += "Two readings, which the file cannot tell apart: " + finding.ambiguity + ".\n";
+    text += count_of(static_cast<std::int64_t>(found.readings.size()), "reading") +
+            ", which the file cannot tell apart (" + finding.ambiguity + "):\n";
     for (std::size_t k = 0; k < found.readings.size(); ++k) {
       const layout_reading& reading = found.readings[k];
       text += "Reading " + render_integer(static_cast<std::int64_t>(k) + 1) + ": " +
-              reading_summary(reading) + "; sample rate " +
+              reading_summary(reading) + "; " +
+              field_syntax_words(reading.layout.delimiter, reading.layout.decimal_comma) +
+              "; sample rate " +
               rate_text(finding, reading, found.checks[k]) + "; convert it with\n" +
               conversion_command(name, finding, reading) + "\n";
     }
@@ -209,7 +216,7 @@ std::string auto_layout_text(std::string_view name, const file_layout& found) {
   text += ". \n Answers it suggests: " + channel_count_text(reading.channels) + ", " +
           count_of(finding.header_lines, "header line") + ". \n";
   if (found.readings.size() > 1) {
-    text += " Warning:  the file reads two ways (" + finding.ambiguity + "); it is read as " +
+    text += " Warning:  the file reads more than one way (" + finding.ambiguity + "); it is read as " +
             reading_summary(reading) + ". chansep --inspect shows both. \n";
   }
   return text;

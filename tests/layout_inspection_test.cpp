@@ -1,0 +1,331 @@
+// chansep --inspect FILE on a file of each layout chansep reads: it names
+// the layout, and the command it prints, run as printed, converts the file
+// to the same channel files as the same data in the plain layout (an index,
+// the time in seconds, blanks). Files it cannot read are refused with the
+// reason; --layout=auto and a file named on the command line read with the
+// layout found.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+// The command --inspect prints for `answers` and `options`, as this host's
+// build words it.
+std::string host_command(const std::string& answers, const std::string& options) {
+  const std::string tail = options.empty() ? "" : " " + options;
+  if (under_runner()) return "echo " + answers + "| chansep.exe" + tail;
+  return "printf '" + answers + "\\n' | chansep" + tail;
+}
+
+// The lines of `text` that are commands.
+std::vector<std::string> commands_in(const std::string& text) {
+  std::vector<std::string> commands;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("printf '") || line.starts_with("echo ")) commands.push_back(line);
+  }
+  return commands;
+}
+
+// Runs `command` as printed, with "HZ" made `rate`, in `dir`: through the
+// shell on POSIX, with chansep the program under test; under a runner, the
+// answers and the options taken from the Windows form.
+run_result run_printed(const temp_dir& dir, std::string command, const std::string& rate) {
+  if (const std::size_t hz = command.find("=HZ"); hz != std::string::npos) {
+    command.replace(hz + 1, 2, rate);
+  }
+  if (under_runner()) {
+    const std::string pipe = "| chansep.exe";
+    const std::size_t bar = command.find(pipe);
+    const std::string answers = command.substr(5, bar - 5) + "\n";
+    std::vector<std::string> options;
+    std::istringstream words(command.substr(bar + pipe.size()));
+    for (std::string word; words >> word;) {
+      if (word.size() >= 2 && word.front() == '"') word = word.substr(1, word.size() - 2);
+      options.push_back(word);
+    }
+    return run_chansep(dir, answers, options);
+  }
+  const std::string bin = dir.aside("bin");
+  const std::string wrapper = bin + "/chansep";
+  std::system(("mkdir -p '" + bin + "'").c_str());
+  write_file(wrapper, "#!/bin/sh\nexec " + program_shell_command() + " \"$@\"\n");
+  std::system(("chmod +x '" + wrapper + "'").c_str());
+  const std::string console = dir.aside("printed_console");
+  const int status = std::system(("cd '" + dir.path() + "' && PATH='" + bin + "':\"$PATH\" && { " +
+                                  command + "; } >'" + console + "' 2>&1 </dev/null")
+                                     .c_str());
+  run_result r;
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+  r.console = read_output(console);
+  return r;
+}
+
+// One reading --inspect must offer: its options, its answers' channel and
+// header counts, and the plain file holding the same data.
+struct expected_reading {
+  std::string options;
+  int channels;
+  int headers;
+  const char* legacy;  // in tests/data/layouts
+  const char* rate;    // for HZ, when the file gives none
+};
+
+struct layout_case {
+  const char* file;  // in tests/data/layouts
+  std::vector<expected_reading> readings;
+};
+
+// The channel files `prefix`.1 to .channels of a run in `dir`.
+std::vector<std::string> channel_files(const temp_dir& dir, const std::string& prefix,
+                                       int channels) {
+  std::vector<std::string> files;
+  for (int k = 1; k <= channels; ++k) {
+    files.push_back(read_file(dir.file(prefix + "." + std::to_string(k))));
+  }
+  return files;
+}
+
+TEST(inspect, names_the_layout_and_its_command_converts_the_file_exactly) {
+  const std::string semicolon = under_runner() ? "--delimiter=;" : "'--delimiter=;'";
+  const std::string csv = "--no-index --delimiter=,";
+  const layout_case cases[] = {
+      {"blanks.txt", {{"", 3, 1, "blanks.legacy.txt", ""}}},
+      {"commas.csv", {{"--delimiter=,", 3, 1, "commas.legacy.txt", ""}}},
+      {"semicolons.csv", {{semicolon + " --decimal-comma", 3, 1, "semicolons.legacy.txt", ""}}},
+      {"tabs_decimal_comma.txt", {{"--decimal-comma", 3, 0, "tabs_decimal_comma.legacy.txt", ""}}},
+      {"decimal_comma.txt", {{"--decimal-comma", 3, 0, "decimal_comma.legacy.txt", ""}}},
+      {"no_index.csv", {{csv, 3, 1, "no_index.legacy.txt", ""}}},
+      {"delta_x.txt", {{"--no-index --rate=500", 3, 4, "delta_x.legacy.txt", ""}}},
+      {"rate_in_header.txt", {{"--rate=500", 3, 1, "rate_in_header.legacy.txt", ""}}},
+      {"milliseconds.csv", {{csv + " --time-unit=ms", 3, 1, "milliseconds.legacy.txt", ""}}},
+      {"microseconds.csv",
+       {{"--no-index " + semicolon + " --time-unit=us", 3, 1, "microseconds.legacy.txt", ""}}},
+      {"epoch_ms.csv",
+       {{csv + " --time-unit=ms --relative-time", 3, 0, "epoch_ms.legacy.txt", ""}}},
+      {"epoch_s.txt", {{"--relative-time", 3, 0, "epoch_s.legacy.txt", ""}}},
+      {"clock.csv", {{csv, 3, 1, "clock.legacy.txt", ""}}},
+      {"dated_clock.csv", {{csv, 3, 1, "dated_clock.legacy.txt", ""}}},
+      {"text_column.csv", {{csv, 1, 1, "text_column.legacy.txt", ""}}},
+      {"empty_fields.csv", {{csv, 3, 1, "empty_fields.legacy.txt", ""}}},
+      {"free_text_header.txt", {{"", 3, 3, "free_text_header.legacy.txt", ""}}},
+      {"crlf.csv", {{"--delimiter=,", 3, 1, "crlf.legacy.txt", ""}}},
+      {"bom.csv", {{csv, 3, 1, "bom.legacy.txt", ""}}},
+      {"quoted.csv", {{csv, 3, 1, "quoted.legacy.txt", ""}}},
+      // Whole numbers counting by one: milliseconds, or an index at a rate
+      // the file does not give.
+      {"index_or_ms.txt",
+       {{"--no-index --time-unit=ms", 3, 0, "index_or_ms.ms.legacy.txt", ""},
+        {"--rate=HZ", 3, 0, "index_or_ms.legacy.txt", "500"}}},
+      // "0,5": two fields, or one number with a decimal comma.
+      {"comma_or_decimal.csv",
+       {{"--no-index --delimiter=, --time-unit=ms", 1, 0, "comma_or_decimal.ms.legacy.txt", ""},
+        {"--rate=HZ --delimiter=,", 1, 0, "comma_or_decimal.index.legacy.txt", "1000"},
+        {"--no-index --rate=HZ --decimal-comma", 1, 0, "comma_or_decimal.decimal.legacy.txt",
+         "1000"}}},
+  };
+  for (const layout_case& t : cases) {
+    SCOPED_TRACE(t.file);
+    temp_dir dir;
+    const std::string file = t.file;
+    write_file(dir.file(file), fixture("layouts/" + file));
+    const run_result inspected = run_chansep(dir, "", {"--inspect", file});
+    ASSERT_EQ(inspected.status, 0) << inspected.console;
+    const std::string prefix = file.substr(0, file.rfind('.'));
+    std::vector<std::string> expected;
+    for (const expected_reading& reading : t.readings) {
+      expected.push_back(host_command(file + " " + prefix + " " + std::to_string(reading.channels) +
+                                          " 2 2 " + std::to_string(reading.headers),
+                                      reading.options));
+    }
+    const std::vector<std::string> commands = commands_in(inspected.console);
+    ASSERT_EQ(commands, expected) << inspected.console;
+    EXPECT_TRUE(ends_with(inspected.console, commands.back() + "\n"));
+    if (t.readings.size() > 1) {
+      EXPECT_TRUE(contains(inspected.console, " readings, which the file cannot tell apart"));
+    }
+    for (std::size_t k = 0; k < commands.size(); ++k) {
+      const expected_reading& reading = t.readings[k];
+      SCOPED_TRACE(commands[k]);
+      const run_result converted = run_printed(dir, commands[k], reading.rate);
+      EXPECT_EQ(converted.status, 0) << converted.console;
+      EXPECT_FALSE(contains(converted.console, "Warning"));
+      const std::string legacy = reading.legacy;
+      write_file(dir.file(legacy), fixture("layouts/" + legacy));
+      const run_result plain =
+          run_chansep(dir, legacy + " plain " + std::to_string(reading.channels) + " 2 2 0\n");
+      ASSERT_EQ(plain.status, 0) << plain.console;
+      EXPECT_EQ(channel_files(dir, prefix, reading.channels),
+                channel_files(dir, "plain", reading.channels));
+    }
+  }
+}
+
+TEST(inspect, refuses_files_without_a_layout_naming_why) {
+  struct refusal_case {
+    const char* what;
+    std::string content;  // nullptr-like "-": no file at all
+    std::string reason;
+  };
+  const refusal_case cases[] = {
+      {"no file", "-", "Not inspected: cannot open file in.txt: "},
+      {"an empty file", "", "No layout found: the file is empty."},
+      {"words only", "hello world\nthis is no recording\n",
+       "No layout found: no line holds two numbers"},
+      {"binary bytes", std::string("\x7f" "ELF\x02\x01\x01\0\0\0 1 2 3\n1 2 3\n", 23),
+       "No layout found: it holds zero bytes, as binary files do: it is no text file."},
+      {"UTF-16 text", std::string("\xff\xfe" "1\0 \0" "0\0.\0" "5\0\n\0", 14),
+       "No layout found: it is UTF-16 text, which chansep cannot read"},
+      {"a header and no data", "time,x,y\n", "No layout found: no line holds two numbers"},
+      {"a column of text after the time", "0.0 a 1\n0.1 b 2\n0.2 c 3\n0.3 d 4\n0.4 e 5\n",
+       "No layout found: no column after the index and the time holds a number on every data "
+       "line (column 2 on line 1: \"a\")."},
+      {"a last line cut short", "1 0.000 0.5 1.5\n2 0.001 0.6 1.6\n3 0.002\n",
+       "Read so, as an index, the time in seconds and 2 channels, its lines draw warnings, so no "
+       "command is offered:\n\n Warning:  line 3 holds only 1 of the 3 numbers asked for"},
+  };
+  for (const refusal_case& t : cases) {
+    SCOPED_TRACE(t.what);
+    temp_dir dir;
+    if (t.content != "-") write_file(dir.file("in.txt"), t.content);
+    const run_result r = run_chansep(dir, "", {"--inspect", "in.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.console, "File: in.txt\n"));
+    EXPECT_TRUE(contains(r.console, t.reason));
+    EXPECT_TRUE(commands_in(r.console).empty()) << r.console;
+    EXPECT_EQ(count_files(dir.path()), t.content == "-" ? 0 : 1);  // nothing written
+  }
+}
+
+// An endless recording: --inspect reads a bounded start and returns.
+TEST(inspect, reads_only_the_start_of_an_endless_file) {
+  if (under_runner()) GTEST_SKIP() << "a pipe as the input file is a POSIX test";
+  temp_dir dir;
+  const std::string console = dir.aside("console");
+  const std::string command =
+      "awk 'BEGIN { for (i = 0; ; i++) printf \"%d %.4f 0.5 0.25\\n\", i, i / 1000 }' | " +
+      program_shell_command() + " --inspect /dev/stdin >'" + console + "'";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string text = read_file(console);
+  EXPECT_TRUE(contains(text, "Looked at: its first 4000 lines\n"));
+  EXPECT_TRUE(contains(text, "Sample rate: 1000 samples/sec, from the times\n"));
+}
+
+// A file named on the command line, or --layout=auto, reads with the layout
+// found; the console says what was found and warns when the answers differ.
+TEST(layout_auto, converts_with_the_layout_found) {
+  struct auto_case {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string answers;
+    int status;
+    std::string console;  // a part of the console
+  };
+  const std::string found =
+      "\n Layout found in semicolons.csv: 1 header line; fields separated by semicolons and "
+      "decimal commas; an index, the time in seconds and 3 channels. \n Answers it suggests: 3 "
+      "channels, 1 header line. \n";
+  const auto_case cases[] = {
+      {"a file on the command line, the layout shown before the first question",
+       {"semicolons.csv"},
+       "out 3 2 2 1\n",
+       0,
+       found + "\n\n The input file must be an ASCII text file. "},
+      {"--layout=auto, the layout shown once the file is named",
+       {"--layout=auto"},
+       "semicolons.csv out 3 2 2 1\n",
+       0,
+       "\n Enter input filename:\n" + found + " File: semicolons.csv opened. \n"},
+      {"the layout line of the reading",
+       {"--layout=auto"},
+       "semicolons.csv out 3 2 2 1\n",
+       0,
+       " Reading: the layout found: fields separated by semicolons; decimal commas \n"},
+  };
+  for (const auto_case& t : cases) {
+    SCOPED_TRACE(t.what);
+    temp_dir dir;
+    write_file(dir.file("semicolons.csv"), fixture("layouts/semicolons.csv"));
+    write_file(dir.file("plain.txt"), fixture("layouts/semicolons.legacy.txt"));
+    const run_result r = run_chansep(dir, t.answers, t.arguments);
+    EXPECT_EQ(r.status, t.status) << r.console;
+    EXPECT_TRUE(contains(r.console, t.console));
+    ASSERT_EQ(run_chansep(dir, "plain.txt plain 3 2 2 0\n").status, 0);
+    EXPECT_EQ(channel_files(dir, "out", 3), channel_files(dir, "plain", 3));
+  }
+}
+
+TEST(layout_auto, warns_where_the_file_or_the_answers_leave_doubt) {
+  struct doubt_case {
+    const char* what;
+    const char* file;  // in tests/data/layouts, copied as in.txt
+    std::vector<std::string> arguments;
+    std::string answers;
+    int status;
+    std::string console;
+  };
+  const doubt_case cases[] = {
+      {"answers other than the layout's", "commas.csv", {"--layout=auto"},
+       "in.txt out 2 2 2 0\n", 3,
+       "\n Warning:  2 channels were answered, the layout found has 3; 0 header lines were "
+       "answered, the layout found has 1: check the answers. \n"},
+      {"a file that reads two ways", "index_or_ms.txt", {"in.txt"}, "out 3 2 2 0\n", 3,
+       " Warning:  the file reads more than one way (column 1 counts up by one: an index, or the "
+       "time in milliseconds); it is read as the time in milliseconds and 3 channels. chansep "
+       "--inspect shows both. \n"},
+      {"no times and no rate", "one_column.txt", {"in.txt"}, "out 1 2 2 0\n", 1,
+       "\n\n Error:  in.txt holds no times and does not give its rate: give the rate with "
+       "--rate=HZ and the layout options that chansep --inspect prints \n"},
+      {"no layout found", "words.txt", {"in.txt"}, "out 1 2 2 0\n", 3,
+       "\n Layout: none found in in.txt (no line holds two numbers in a layout chansep reads "
+       "(fields separated by blanks, commas, semicolons or tabs)); its lines are read as an "
+       "index, the time in seconds and the channels. \n"},
+  };
+  for (const doubt_case& t : cases) {
+    SCOPED_TRACE(t.what);
+    temp_dir dir;
+    write_file(dir.file("in.txt"), fixture(std::string("layouts/") + t.file));
+    const run_result r = run_chansep(dir, t.answers, t.arguments);
+    EXPECT_EQ(r.status, t.status) << r.console;
+    EXPECT_TRUE(contains(r.console, t.console));
+  }
+}
+
+TEST(layout_auto, refuses_layout_options_beside_it) {
+  struct refused_case {
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  const refused_case cases[] = {
+      {{"--layout=auto", "--no-index"},
+       "chansep: --layout=auto cannot be combined with --no-index: it finds the layout in the "
+       "file (see chansep --help)\n"},
+      {{"--inspect", "in.txt", "--delimiter=,"},
+       "chansep: --inspect cannot be combined with --delimiter: it finds the layout in the file "
+       "(see chansep --help)\n"},
+      {{"--inspect"}, "chansep: --inspect needs a file: chansep --inspect FILE (see chansep --help)\n"},
+      {{"--inspect", "in.txt", "--layout=auto"},
+       "chansep: --inspect cannot be combined with --layout=auto: it finds the layout itself (see "
+       "chansep --help)\n"},
+      {{"--layout=manual"}, "chansep: --layout=manual: the layout must be auto (see chansep --help)\n"},
+  };
+  for (const refused_case& t : cases) {
+    SCOPED_TRACE(t.error);
+    temp_dir dir;
+    const run_result r = run_chansep(dir, "", t.arguments);
+    EXPECT_EQ(r.status, 1);
+    if (!under_runner()) {
+      EXPECT_EQ(r.errors, t.error);
+    }
+    EXPECT_EQ(r.console, "");
+  }
+}
+
+}  // namespace
