@@ -177,6 +177,16 @@ double clock_seconds(std::string_view field, char mark, const clock_stamp& first
   return seconds;
 }
 
+// Counts a step from one line's number or clock stamp to the next's.
+void count_step(column_finding& column, bool rises) {
+  ++column.steps;
+  if (rises) {
+    ++column.rises;
+  } else {
+    column.increasing = false;
+  }
+}
+
 // A column's running state over the data lines.
 struct column_state {
   double previous = 0;  // the number on the line before, or its clock stamp's seconds
@@ -197,7 +207,7 @@ void take_field(column_finding& column, std::string_view field, char mark, bool 
   if (kind == field_kind::clock && column.clock_stamps) {
     if (first_line) read_clock_stamp(field, mark, state.first_stamp);
     const double seconds = clock_seconds(field, mark, state.first_stamp, state.days, state.previous);
-    if (!first_line && !(seconds > state.previous)) column.increasing = false;
+    if (!first_line) count_step(column, seconds > state.previous);
     state.previous = seconds;
   }
   double& previous = state.previous;
@@ -216,7 +226,7 @@ void take_field(column_finding& column, std::string_view field, char mark, bool 
   if (first_line) {
     column.first = value;
   } else {
-    if (!(value > previous)) column.increasing = false;
+    count_step(column, value > previous);
     if (!(value == previous + 1)) column.counts_by_one = false;
   }
   if (!column.integers) column.counts_by_one = false;
@@ -249,12 +259,13 @@ syntax_trial try_syntax(const std::vector<std::string_view>& lines, syntax_choic
   return trial;
 }
 
-// Whether `a` reads the lines better than `b`: more full columns, then more
-// data lines.
+// Whether `a` reads the lines better than `b`: more full columns, then fewer
+// other columns, then more data lines.
 bool reads_better(const syntax_trial& a, const syntax_trial& b) {
   if (!b.found) return a.found;
   if (!a.found) return false;
   if (a.full_columns != b.full_columns) return a.full_columns > b.full_columns;
+  if (a.fields != b.fields) return a.fields < b.fields;
   return a.data_lines > b.data_lines;
 }
 
@@ -423,7 +434,7 @@ void read_time_numbers(const column_finding& column, layout_reading& reading) {
       unit = time_unit::us;
     } else if (first >= 1e11) {
       unit = time_unit::ms;
-    } else if (column.integers && first < 1e8) {
+    } else if (column.integers && column.steps > 0 && first < 1e8) {
       unit = time_unit::ms;
       reading.unit_guessed = true;
     }
@@ -475,13 +486,18 @@ void add_readings(layout_finding& finding) {
   const auto time_like = [&](int j) {
     if (j >= n) return false;
     const column_finding& column = c[static_cast<std::size_t>(j)];
-    return (column.clock_stamps || column.numbers) && column.increasing && several;
+    // Times that mostly rise, or a column named so, are the time: a run
+    // then warns where it does not rise.
+    const bool mostly = std::int64_t{column.rises} * 10 >= std::int64_t{column.steps} * 9;
+    return (column.clock_stamps || column.numbers) && several &&
+           (mostly || names_a_time(column.name));
   };
   const bool counts0 = several && c[0].numbers && c[0].counts_by_one;
   const bool time0 = time_like(0) && (!counts0 || names_a_time(c[0].name));
   const bool time1 = n > 1 && time_like(1);
-  const auto add = [&finding](int index_column, int time_column) {
+  const auto add = [&finding](int index_column, int time_column, bool fallback = false) {
     layout_reading reading;
+    reading.fallback = fallback;
     if (make_reading(finding, index_column, time_column, reading)) {
       finding.readings.push_back(reading);
     }
@@ -492,13 +508,15 @@ void add_readings(layout_finding& finding) {
     if (n < 3) add(-1, 0);
   } else if (time0) {
     add(-1, 0);
+    // Two times, as a stamp and the seconds since the start: the second,
+    // when its name says so, serves if the first does not convert cleanly.
+    if (time1 && c[1].increasing && names_a_time(c[1].name)) add(0, 1, true);
   } else if (time1) {
     add(0, 1);
-  } else if (counts0 && !names_an_index(c[0].name)) {
+  } else if (counts0 && !names_an_index(c[0].name) && finding.header_rate <= 0) {
     // Whole numbers counting by one: an index, or times in milliseconds.
-    if (finding.header_rate > 0) add(0, -1);
     add(-1, 0);
-    if (finding.header_rate <= 0) add(0, -1);
+    add(0, -1);
     if (finding.readings.size() == 2) {
       finding.ambiguity = "column 1 counts up by one: an index, or the time in milliseconds";
     }

@@ -36,6 +36,8 @@ struct column_finding {
   bool clock_stamps = true;   // a clock stamp on every data line that reaches it
   bool integers = true;       // whole numbers only
   bool increasing = true;     // each number above the one on the line before
+  std::int32_t steps = 0;     // lines after the first with a number (or a clock stamp) here
+  std::int32_t rises = 0;     // of them, those above the line before
   bool counts_by_one = true;  // whole numbers, each one above the line before's
   double first = 0;           // the number on the first data line
   std::int64_t odd_line = 0;  // the first data line (in the file, from 1) without a number
@@ -51,6 +53,7 @@ struct layout_reading {
   bool rate_unknown = false;     // needs --rate=HZ and the file does not give it
   bool unit_guessed = false;     // whole-number times taken as milliseconds
   bool clock_stamps = false;     // the time field holds clock stamps
+  bool fallback = false;         // offered only when no other reading converts cleanly
   std::vector<column_role> roles;  // one a described column
 };
 

@@ -99,13 +99,17 @@ file_layout find_file_layout(std::string_view name) {
     found.problem = found.finding.problem;
     return found;
   }
-  for (layout_reading reading : found.finding.readings) {
-    const reading_check check = check_and_amend(name, sample, found.finding, reading);
-    if (check.clean) {
-      found.readings.push_back(reading);
-      found.checks.push_back(check);
-    } else if (found.warnings.empty()) {
-      found.warnings = check.warnings;
+  for (const bool fallbacks : {false, true}) {
+    if (fallbacks && !found.readings.empty()) break;
+    for (layout_reading reading : found.finding.readings) {
+      if (reading.fallback != fallbacks) continue;
+      const reading_check check = check_and_amend(name, sample, found.finding, reading);
+      if (check.clean) {
+        found.readings.push_back(reading);
+        found.checks.push_back(check);
+      } else if (found.warnings.empty()) {
+        found.warnings = check.warnings;
+      }
     }
   }
   if (found.readings.empty()) {
