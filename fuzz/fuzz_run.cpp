@@ -3,8 +3,9 @@
 // are those before it, with "/" made "_" so that no file lands outside the
 // folder. Any crash, hang or undefined behaviour is a finding, and so is a
 // run that changes its input file or ends with an unknown status. The
-// input's length picks how its data lines are read (the default layout or
-// one of the options') and how many of them at most.
+// input's length picks how its data lines are read (the default layout, one
+// of the options' or the layout found in the file) and how many of them at
+// most.
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -108,6 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr time_unit units[] = {time_unit::unnamed, time_unit::ms, time_unit::ns};
     layout.unit = units[(size / 8) % 3];
     layout.relative_time = (size / 24) % 2 == 1;
+  }
+  // Some runs find the layout in the file instead.
+  if ((size / 48) % 4 == 3) {
+    options.layout = {};
+    options.layout_auto = true;
   }
   // Some runs stop at a small line limit, and some may hold more lines than
   // the default, from a few lines on.

@@ -263,25 +263,6 @@ bool ask_and_skip_header_lines(run_settings_record& run_settings) {
   return true;
 }
 
-// A warning when the answered channel or header line count is not the
-// layout found's; empty when they agree or no layout was found.
-std::string answers_against_layout(const run_settings_record& run_settings) {
-  if (!run_settings.layout_found) return {};
-  std::string text;
-  const int channels = run_settings.total_columns - 1;
-  if (channels != run_settings.found_channels) {
-    text += render_integer(channels) + " channels were answered, the layout found has " +
-            render_integer(run_settings.found_channels);
-  }
-  if (run_settings.header_count != run_settings.found_header_lines) {
-    if (!text.empty()) text += "; ";
-    text += render_integer(run_settings.header_count) +
-            " header lines were answered, the layout found has " +
-            render_integer(run_settings.found_header_lines);
-  }
-  return text.empty() ? text : "\n Warning:  " + text + ": check the answers. \n";
-}
-
 // Stage 9: the data lines, laid out and at most as many as `options` say.
 // False when a read error or the memory cut the input short; a warning
 // about the data is kept in run_settings.warned.
@@ -309,8 +290,14 @@ bool read_data(const run_options& options, run_settings_record& run_settings) {
   }
   const data_warnings_result warnings = data_warnings(result, layout, input_file_name());
   say(warnings.text);
-  say(answers_against_layout(run_settings));
-  run_settings.warned = run_settings.warned || warnings.warned || result.more_than_limit;
+  const std::string against_layout =
+      run_settings.layout_found
+          ? answers_against_layout_text(run_settings.total_columns - 1, run_settings.found_channels,
+                                        run_settings.header_count, run_settings.found_header_lines)
+          : std::string();
+  say(against_layout);
+  run_settings.warned =
+      run_settings.warned || warnings.warned || result.more_than_limit || !against_layout.empty();
   if (result.out_of_memory) {
     say_error("not enough memory for more than " + render_integer(result.line_count) +
               " lines; the lines after them were not converted");
@@ -410,17 +397,6 @@ int run_conversion(const run_options& options) {
   say_on_standard_error(
       "chansep: the console text could not be written: " + console_failure_text() + "\n");
   return status == exit_completed || status == exit_warned ? exit_output_failed : status;
-}
-
-int inspect_layout(const run_options& options) {
-  const file_layout found = find_file_layout(options.input_name);
-  say(inspection_report(options.input_name, found));
-  if (!console_written()) {
-    say_on_standard_error(
-        "chansep: the console text could not be written: " + console_failure_text() + "\n");
-    return exit_output_failed;
-  }
-  return found.readings.empty() ? exit_stopped : exit_completed;
 }
 
 int end_without_a_run(int status) {

@@ -13,13 +13,6 @@
 // `options` come from the command line.
 int run_conversion(const run_options& options = {});
 
-// chansep --inspect FILE: says how the input file named in `options` is
-// laid out and prints the command that converts it, converting nothing.
-// Returns 0 when a layout was found, 1 when the file does not open or holds
-// no data lines a reading converts without a warning, 2 when the console
-// failed.
-int inspect_layout(const run_options& options);
-
 // Ends a process whose command line was answered without a run (`status`
 // 0 after the help or the version, 1 after a refusal): a refusal in a
 // console of its own, which closes at the end, waits for a key below it so

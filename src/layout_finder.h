@@ -31,17 +31,17 @@ enum class column_role : char {
 
 // What a column holds over the data lines looked at.
 struct column_finding {
-  std::string name;           // from the header line naming the columns, or empty
-  bool numbers = true;        // a number on every data line that reaches this column
-  bool clock_stamps = true;   // a clock stamp on every data line that reaches it
-  bool integers = true;       // whole numbers only
-  bool increasing = true;     // each number above the one on the line before
-  std::int32_t steps = 0;     // lines after the first with a number (or a clock stamp) here
-  std::int32_t rises = 0;     // of them, those above the line before
-  bool counts_by_one = true;  // whole numbers, each one above the line before's
-  double first = 0;           // the number on the first data line
-  std::int64_t odd_line = 0;  // the first data line (in the file, from 1) without a number
-  std::string odd_text;       // what that line holds there, up to max_quoted_field bytes
+  std::string name;              // from the header line naming the columns, or empty
+  bool numbers = true;           // a number on every data line that reaches this column
+  bool clock_stamps = true;      // a clock stamp on every data line that reaches it
+  bool integers = true;          // whole numbers only
+  bool increasing = true;        // each number above the one on the line before
+  std::int32_t steps = 0;        // lines after the first with a number (or a clock stamp) here
+  std::int32_t rises = 0;        // of them, those above the line before
+  bool counts_by_one = true;     // whole numbers, each one above the line before's
+  double first = 0;              // the number on the first data line
+  std::int64_t odd_line = 0;     // the first data line (in the file, from 1) without a number
+  std::string odd_text;          // what that line holds there, up to max_quoted_field bytes
   std::int32_t short_lines = 0;  // data lines that end before this column
 };
 
@@ -49,32 +49,34 @@ struct column_finding {
 // each column is.
 struct layout_reading {
   data_layout layout;
-  int channels = 0;              // the answer to the channel question
-  bool rate_unknown = false;     // needs --rate=HZ and the file does not give it
-  bool unit_guessed = false;     // whole-number times taken as milliseconds
-  bool clock_stamps = false;     // the time field holds clock stamps
-  bool fallback = false;         // offered only when no other reading converts cleanly
-  std::vector<column_role> roles;  // one a described column
+  int channels = 0;           // the answer to the channel question
+  bool rate_unknown = false;  // needs --rate=HZ and the file does not give it
+  bool unit_guessed = false;  // whole-number times taken as milliseconds
+  bool clock_stamps = false;  // the time field holds clock stamps
+  bool fallback = false;      // offered only when no other reading converts cleanly
+  // One a described column of the fields this reading splits, which are the
+  // finding's columns when it reads with the finding's delimiter and mark.
+  std::vector<column_role> roles;
 };
 
 // What the finder made of a file's start.
 struct layout_finding {
   bool found = false;
-  std::string problem;            // why no layout was found: "it holds no data lines ..."
+  std::string problem;  // why no layout was found: "it holds no data lines ..."
   std::int32_t lines_looked_at = 0;
-  bool whole_file = false;        // the lines looked at are the whole file
-  std::int32_t header_lines = 0;  // lines before the first data line, blank ones included
-  std::string names_line;         // the last header line, when it names the columns
-  std::int32_t data_lines = 0;    // data lines among the lines looked at
+  bool whole_file = false;           // the lines looked at are the whole file
+  std::int32_t header_lines = 0;     // lines before the first data line, blank ones included
+  std::string names_line;            // the last header line, when it names the columns
+  std::int32_t data_lines = 0;       // data lines among the lines looked at
   std::int64_t first_data_line = 0;  // in the file, from 1
-  char delimiter = 0;             // as data_layout::delimiter
+  char delimiter = 0;                // as data_layout::delimiter
   bool decimal_comma = false;
-  int fields = 0;                 // fields on the first data line
+  int fields = 0;  // fields on the first data line
   std::vector<column_finding> columns;
-  double header_rate = 0;          // a rate a header line gives (its interval inverted), or 0
-  std::int64_t header_rate_line = 0;  // that header line, from 1
+  double header_rate = 0;                // a rate a header line gives (its interval inverted), or 0
+  std::int64_t header_rate_line = 0;     // that header line, from 1
   std::vector<layout_reading> readings;  // one, or two the file cannot tell apart
-  std::string ambiguity;                  // what the two readings differ in
+  std::string ambiguity;                 // what the two readings differ in
 };
 
 // Finds the layout of `sample`, the start of a file: lines ending in line

@@ -13,9 +13,9 @@
 
 // What converting the lines looked at under one reading gave.
 struct reading_check {
-  bool clean = false;         // no warning
-  std::string warnings;       // the console's warnings when not clean
-  sample_rate_result rate;    // the rate the times gave
+  bool clean = false;       // no warning
+  std::string warnings;     // the console's warnings when not clean
+  sample_rate_result rate;  // the rate the times gave
 };
 
 // The layout of a file, as found and checked.

@@ -86,7 +86,8 @@ std::string columns_text(const layout_finding& finding, const layout_reading& re
     text += line + "\n";
   }
   if (finding.fields > static_cast<int>(finding.columns.size())) {
-    text += "  and " + count_of(finding.fields - static_cast<int>(finding.columns.size()), "column") +
+    text += "  and " +
+            count_of(finding.fields - static_cast<int>(finding.columns.size()), "column") +
             " more, not converted\n";
   }
   return text;
@@ -157,24 +158,31 @@ std::string inspection_report(std::string_view name, const file_layout& found) {
   const layout_reading* const used = reading_to_use(found);
   if (used == nullptr) return text + "No layout found: " + found.problem + ".\n";
   text += "Header: " + (finding.header_lines == 0 ? std::string("none")
-                                                   : count_of(finding.header_lines, "line"));
+                                                  : count_of(finding.header_lines, "line"));
   if (!finding.names_line.empty()) text += "; the last names the columns:\n  " + finding.names_line;
-  text += "\nLayout: " + field_syntax_words(finding.delimiter, finding.decimal_comma) + "\n";
-  text += columns_text(finding, *used);
+  text +=
+      "\nLayout: " + field_syntax_words(used->layout.delimiter, used->layout.decimal_comma) + "\n";
+  // A reading of the other syntax a file allows has columns of its own.
+  if (used->layout.delimiter == finding.delimiter &&
+      used->layout.decimal_comma == finding.decimal_comma &&
+      used->roles.size() == finding.columns.size()) {
+    text += columns_text(finding, *used);
+  }
   if (found.readings.empty()) {
     const std::string options = layout_options_text(*used);
     return text + "Read so, as " + reading_summary(*used) +
            ", its lines draw warnings, so no command is offered:\n" + found.warnings +
            "\nCheck the lines named. The layout options of this reading: " +
-           (options.empty() ? std::string("none") : options) + "; the answers: " +
-           channel_count_text(used->channels) + ", " +
+           (options.empty() ? std::string("none") : options) +
+           "; the answers: " + channel_count_text(used->channels) + ", " +
            count_of(finding.header_lines, "header line") + ".\n";
   }
   const layout_reading& first = found.readings.front();
   text += "Sample rate: " + rate_text(finding, first, found.checks.front()) + "\n";
   if (first.unit_guessed) {
-    text += "Times: whole numbers with no unit named, read as milliseconds; for microseconds "
-            "give --time-unit=us instead.\n";
+    text +=
+        "Times: whole numbers with no unit named, read as milliseconds; for microseconds "
+        "give --time-unit=us instead.\n";
   }
   if (found.readings.size() > 1) {
     text += count_of(static_cast<std::int64_t>(found.readings.size()), "reading") +
@@ -184,9 +192,8 @@ std::string inspection_report(std::string_view name, const file_layout& found) {
       text += "Reading " + render_integer(static_cast<std::int64_t>(k) + 1) + ": " +
               reading_summary(reading) + "; " +
               field_syntax_words(reading.layout.delimiter, reading.layout.decimal_comma) +
-              "; sample rate " +
-              rate_text(finding, reading, found.checks[k]) + "; convert it with\n" +
-              conversion_command(name, finding, reading) + "\n";
+              "; sample rate " + rate_text(finding, reading, found.checks[k]) +
+              "; convert it with\n" + conversion_command(name, finding, reading) + "\n";
     }
     return text;
   }
@@ -207,8 +214,8 @@ std::string auto_layout_text(std::string_view name, const file_layout& found) {
   const layout_reading& reading = *used;
   std::string text = "\n Layout found in " + std::string(name) + ": " +
                      count_of(finding.header_lines, "header line") + "; " +
-                     field_syntax_words(finding.delimiter, finding.decimal_comma) + "; " +
-                     reading_summary(reading);
+                     field_syntax_words(reading.layout.delimiter, reading.layout.decimal_comma) +
+                     "; " + reading_summary(reading);
   if (reading.layout.rate > 0) {
     text += ", " + shown(reading.layout.rate) + " samples/sec from header line " +
             render_integer(finding.header_rate_line);
@@ -216,8 +223,23 @@ std::string auto_layout_text(std::string_view name, const file_layout& found) {
   text += ". \n Answers it suggests: " + channel_count_text(reading.channels) + ", " +
           count_of(finding.header_lines, "header line") + ". \n";
   if (found.readings.size() > 1) {
-    text += " Warning:  the file reads more than one way (" + finding.ambiguity + "); it is read as " +
-            reading_summary(reading) + ". chansep --inspect shows both. \n";
+    text += " Warning:  the file reads more than one way (" + finding.ambiguity +
+            "); it is read as " + reading_summary(reading) + ". chansep --inspect shows both. \n";
   }
   return text;
+}
+
+std::string answers_against_layout_text(int channels, int found_channels, int header_lines,
+                                        int found_header_lines) {
+  std::string text;
+  if (channels != found_channels) {
+    text += render_integer(channels) + " channels were answered, the layout found has " +
+            render_integer(found_channels);
+  }
+  if (header_lines != found_header_lines) {
+    if (!text.empty()) text += "; ";
+    text += render_integer(header_lines) + " header lines were answered, the layout found has " +
+            render_integer(found_header_lines);
+  }
+  return text.empty() ? text : "\n Warning:  " + text + ": check the answers. \n";
 }

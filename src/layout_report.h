@@ -24,6 +24,11 @@ std::string conversion_command(std::string_view name, const layout_finding& find
 // the default layout. A rate the file does not give is written --rate=HZ.
 std::string layout_options_text(const layout_reading& reading);
 
+// The warning of a run with --layout=auto whose answered channel or header
+// line count is not the layout found's; empty when both agree.
+std::string answers_against_layout_text(int channels, int found_channels, int header_lines,
+                                        int found_header_lines);
+
 // What a run with --layout=auto says when it has found the layout of
 // `name`: the layout and the answers it suggests, or why none was found
 // and how the lines are read instead.

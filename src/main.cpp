@@ -1,6 +1,7 @@
 // The entry point: the console prepared, the arguments answered, then one run.
 #include "chansep.h"
 #include "console.h"
+#include "inspect_command.h"
 #include "options.h"
 #include "platform.h"
 

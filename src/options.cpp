@@ -298,11 +298,11 @@ bool answer_arguments(const std::vector<std::string>& words, run_options& option
     }
   }
   for (const char* finder : {"--layout=auto", "--inspect"}) {
-    const bool given = std::string_view(finder) == "--inspect" ? options.inspect
-                                                                : options.layout_auto;
+    const bool given =
+        std::string_view(finder) == "--inspect" ? options.inspect : options.layout_auto;
     if (given && !layout_option.empty()) {
-      return refuse(std::string(finder) + " cannot be combined with " +
-                        std::string(layout_option) + ": it finds the layout in the file",
+      return refuse(std::string(finder) + " cannot be combined with " + std::string(layout_option) +
+                        ": it finds the layout in the file",
                     status);
     }
   }

@@ -302,7 +302,7 @@ std::string host_piped_command(std::string_view answers) {
 }
 
 std::string host_command_argument(std::string_view argument) {
-  if (!argument.empty() && argument.find_first_of(" \t&|<>^") == std::string_view::npos) {
+  if (!argument.empty() && argument.find_first_of(" \t&|<>^;") == std::string_view::npos) {
     return std::string(argument);
   }
   return "\"" + std::string(argument) + "\"";

@@ -46,9 +46,7 @@ std::string number(double value, int decimals, bool comma) {
 std::string recording(const written_layout& w, int lines, std::mt19937_64& rng) {
   const char separator = w.delimiter != 0 ? w.delimiter : w.tab ? '\t' : ' ';
   const std::string end = w.crlf ? "\r\n" : "\n";
-  const auto field = [&w](const std::string& text) {
-    return w.quoted ? "\"" + text + "\"" : text;
-  };
+  const auto field = [&w](const std::string& text) { return w.quoted ? "\"" + text + "\"" : text; };
   std::string text;
   for (int k = 0; k < w.free_lines; ++k) text += "Recorded on the bench rig, run " + end;
   if (w.time == written_layout::none) text += "Sample rate: 250 Hz" + end;
@@ -151,6 +149,8 @@ TEST(layout_finder, takes_the_rate_a_header_line_gives) {
       {"Recorded on rig 2 at 10:58", 0},
       {"Delta 5", 0},  // a delta of what, the file does not say
       {"Sample rate: 0 Hz", 0},
+      {"Frequency response calibrated 2019", 0},
+      {"rate (Hz): 500", 500},
   };
   for (const rate_case& t : cases) {
     SCOPED_TRACE(t.header);
@@ -177,23 +177,29 @@ TEST(layout_finder, names_every_reading_a_file_allows) {
        "0 0.5\n1 0.25\n2 0.75\n3 0.5\n4 0.125\n",
        {"the time in milliseconds and 1 channel", "an index and 1 channel, no time field"},
        "column 1 counts up by one"},
-      {"the same, the column named an index", "n 0.5\n0 0.5\n1 0.25\n2 0.75\n3 0.5\n4 0.125\n",
+      {"the same, the column named an index",
+       "n 0.5\n0 0.5\n1 0.25\n2 0.75\n3 0.5\n4 0.125\n",
        {"an index and 1 channel, no time field"},
        ""},
-      {"the same, the column named a time", "t 0.5\n0 0.5\n1 0.25\n2 0.75\n3 0.5\n4 0.125\n",
+      {"the same, the column named a time",
+       "t 0.5\n0 0.5\n1 0.25\n2 0.75\n3 0.5\n4 0.125\n",
        {"the time in milliseconds and 1 channel"},
        ""},
-      {"commas in lines of two digits", "0,5\n1,5\n2,5\n3,5\n",
+      {"commas in lines of two digits",
+       "0,5\n1,5\n2,5\n3,5\n",
        {"the time in milliseconds and 1 channel", "an index and 1 channel, no time field",
         "1 channel, no time field"},
        "a comma may separate two fields or mark the decimals"},
-      {"one data line: the layout a run takes unless told", "1 0.0 0.5 0.25\n",
+      {"one data line: the layout a run takes unless told",
+       "1 0.0 0.5 0.25\n",
        {"an index, the time in seconds and 2 channels"},
        ""},
-      {"stamps in milliseconds since 1970", "1698317880000 0.5\n1698317880002 0.25\n",
+      {"stamps in milliseconds since 1970",
+       "1698317880000 0.5\n1698317880002 0.25\n",
        {"the time in milliseconds, counted from the first line's and 1 channel"},
        ""},
-      {"stamps in nanoseconds", "1698317880000000000,0.5\n1698317880000100000,0.25\n",
+      {"stamps in nanoseconds",
+       "1698317880000000000,0.5\n1698317880000100000,0.25\n",
        {"the time in nanoseconds, counted from the first line's and 1 channel"},
        ""},
       {"a clock and the seconds since the start",
@@ -219,8 +225,8 @@ TEST(layout_finder, names_every_reading_a_file_allows) {
 }
 
 TEST(layout_finder, describes_columns_it_does_not_convert) {
-  const layout_finding f = find_layout(
-      "t;x;state;y\n0.0;0.5;ok;0.25\n0.1;0.25;ok;0.5\n0.2;0.75;moving;0.125\n", true);
+  const layout_finding f =
+      find_layout("t;x;state;y\n0.0;0.5;ok;0.25\n0.1;0.25;ok;0.5\n0.2;0.75;moving;0.125\n", true);
   ASSERT_TRUE(f.found) << f.problem;
   const layout_reading& r = f.readings.front();
   EXPECT_EQ(r.roles, (std::vector<column_role>{column_role::time, column_role::channel,

@@ -93,7 +93,7 @@ std::vector<std::string> channel_files(const temp_dir& dir, const std::string& p
 }
 
 TEST(inspect, names_the_layout_and_its_command_converts_the_file_exactly) {
-  const std::string semicolon = under_runner() ? "--delimiter=;" : "'--delimiter=;'";
+  const std::string semicolon = under_runner() ? "\"--delimiter=;\"" : "'--delimiter=;'";
   const std::string csv = "--no-index --delimiter=,";
   const layout_case cases[] = {
       {"blanks.txt", {{"", 3, 1, "blanks.legacy.txt", ""}}},
@@ -178,9 +178,17 @@ TEST(inspect, refuses_files_without_a_layout_naming_why) {
       {"an empty file", "", "No layout found: the file is empty."},
       {"words only", "hello world\nthis is no recording\n",
        "No layout found: no line holds two numbers"},
-      {"binary bytes", std::string("\x7f" "ELF\x02\x01\x01\0\0\0 1 2 3\n1 2 3\n", 23),
+      {"binary bytes",
+       std::string("\x7f"
+                   "ELF\x02\x01\x01\0\0\0 1 2 3\n1 2 3\n",
+                   23),
        "No layout found: it holds zero bytes, as binary files do: it is no text file."},
-      {"UTF-16 text", std::string("\xff\xfe" "1\0 \0" "0\0.\0" "5\0\n\0", 14),
+      {"UTF-16 text",
+       std::string("\xff\xfe"
+                   "1\0 \0"
+                   "0\0.\0"
+                   "5\0\n\0",
+                   14),
        "No layout found: it is UTF-16 text, which chansep cannot read"},
       {"a header and no data", "time,x,y\n", "No layout found: no line holds two numbers"},
       {"a column of text after the time", "0.0 a 1\n0.1 b 2\n0.2 c 3\n0.3 d 4\n0.4 e 5\n",
@@ -272,18 +280,33 @@ TEST(layout_auto, warns_where_the_file_or_the_answers_leave_doubt) {
     std::string console;
   };
   const doubt_case cases[] = {
-      {"answers other than the layout's", "commas.csv", {"--layout=auto"},
-       "in.txt out 2 2 2 0\n", 3,
+      {"answers other than the layout's",
+       "commas.csv",
+       {"--layout=auto"},
+       "in.txt out 2 2 2 0\n",
+       3,
        "\n Warning:  2 channels were answered, the layout found has 3; 0 header lines were "
        "answered, the layout found has 1: check the answers. \n"},
-      {"a file that reads two ways", "index_or_ms.txt", {"in.txt"}, "out 3 2 2 0\n", 3,
+      {"a file that reads two ways",
+       "index_or_ms.txt",
+       {"in.txt"},
+       "out 3 2 2 0\n",
+       3,
        " Warning:  the file reads more than one way (column 1 counts up by one: an index, or the "
        "time in milliseconds); it is read as the time in milliseconds and 3 channels. chansep "
        "--inspect shows both. \n"},
-      {"no times and no rate", "one_column.txt", {"in.txt"}, "out 1 2 2 0\n", 1,
+      {"no times and no rate",
+       "one_column.txt",
+       {"in.txt"},
+       "out 1 2 2 0\n",
+       1,
        "\n\n Error:  in.txt holds no times and does not give its rate: give the rate with "
        "--rate=HZ and the layout options that chansep --inspect prints \n"},
-      {"no layout found", "words.txt", {"in.txt"}, "out 1 2 2 0\n", 3,
+      {"no layout found",
+       "words.txt",
+       {"in.txt"},
+       "out 1 2 2 0\n",
+       3,
        "\n Layout: none found in in.txt (no line holds two numbers in a layout chansep reads "
        "(fields separated by blanks, commas, semicolons or tabs)); its lines are read as an "
        "index, the time in seconds and the channels. \n"},
@@ -310,11 +333,13 @@ TEST(layout_auto, refuses_layout_options_beside_it) {
       {{"--inspect", "in.txt", "--delimiter=,"},
        "chansep: --inspect cannot be combined with --delimiter: it finds the layout in the file "
        "(see chansep --help)\n"},
-      {{"--inspect"}, "chansep: --inspect needs a file: chansep --inspect FILE (see chansep --help)\n"},
+      {{"--inspect"},
+       "chansep: --inspect needs a file: chansep --inspect FILE (see chansep --help)\n"},
       {{"--inspect", "in.txt", "--layout=auto"},
        "chansep: --inspect cannot be combined with --layout=auto: it finds the layout itself (see "
        "chansep --help)\n"},
-      {{"--layout=manual"}, "chansep: --layout=manual: the layout must be auto (see chansep --help)\n"},
+      {{"--layout=manual"},
+       "chansep: --layout=manual: the layout must be auto (see chansep --help)\n"},
   };
   for (const refused_case& t : cases) {
     SCOPED_TRACE(t.error);
