@@ -3,7 +3,6 @@
 #include "layout_inspection.h"
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -90,7 +89,7 @@ file_layout find_file_layout(std::string_view name) {
     found.problem = failure;
     return found;
   }
-  if (std::memchr(sample.data(), '\0', sample.size()) != nullptr) {
+  if (sample.find('\0') != std::string::npos) {
     found.problem = "it holds zero bytes, as binary files do: it is no text file";
     return found;
   }

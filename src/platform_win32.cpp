@@ -305,7 +305,10 @@ std::string host_command_argument(std::string_view argument) {
   if (!argument.empty() && argument.find_first_of(" \t&|<>^;") == std::string_view::npos) {
     return std::string(argument);
   }
-  return "\"" + std::string(argument) + "\"";
+  std::string quoted(argument);
+  quoted.insert(quoted.begin(), '"');
+  quoted.push_back('"');
+  return quoted;
 }
 
 namespace {
