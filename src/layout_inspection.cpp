@@ -9,6 +9,7 @@
 #include "data_warnings.h"
 #include "input_file.h"
 #include "input_reader.h"
+#include "platform.h"
 #include "sample_table.h"
 #include "statistics.h"
 
@@ -70,6 +71,11 @@ reading_check check_and_amend(std::string_view name, std::string_view sample,
 
 file_layout find_file_layout(std::string_view name) {
   file_layout found;
+  // A device such as con would read the console, not a recording.
+  if (host_is_device_name(name)) {
+    found.problem = "it names a device, not a file";
+    return found;
+  }
   if (!open_input_file(name)) {
     found.problem = input_open_failure_text();
     return found;
@@ -79,7 +85,10 @@ file_layout find_file_layout(std::string_view name) {
   const bool whole = read_sample(sample);
   const bool utf16 = input_begins_as_utf16();
   const bool failed = input_read_failed() && sample.empty();
-  const std::string failure = failed ? input_read_failure_text(0) : std::string();
+  const std::string failure = !failed ? std::string()
+                              : input_file.line_too_long
+                                  ? "its first line is longer than 16 MiB: it is no text file"
+                                  : "it cannot be read: " + host_error_text(input_file.error);
   close_input();
   if (utf16) {
     found.problem = "it is UTF-16 text, which chansep cannot read: save it as ANSI or UTF-8 text";

@@ -175,6 +175,7 @@ TEST(inspect, refuses_files_without_a_layout_naming_why) {
   };
   const refusal_case cases[] = {
       {"no file", "-", "Not inspected: cannot open file in.txt: "},
+      {"a folder", "/", "Not inspected: cannot open file in.txt: "},
       {"an empty file", "", "No layout found: the file is empty."},
       {"words only", "hello world\nthis is no recording\n",
        "No layout found: no line holds two numbers"},
@@ -201,7 +202,11 @@ TEST(inspect, refuses_files_without_a_layout_naming_why) {
   for (const refusal_case& t : cases) {
     SCOPED_TRACE(t.what);
     temp_dir dir;
-    if (t.content != "-") write_file(dir.file("in.txt"), t.content);
+    if (t.content == "/") {
+      std::system(("mkdir '" + dir.file("in.txt") + "'").c_str());
+    } else if (t.content != "-") {
+      write_file(dir.file("in.txt"), t.content);
+    }
     const run_result r = run_chansep(dir, "", {"--inspect", "in.txt"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(contains(r.console, "File: in.txt\n"));
