@@ -224,6 +224,7 @@ void take_field(column_finding& column, std::string_view field, char mark, bool 
     return;
   }
   if (value != std::floor(value)) column.integers = false;
+  column.last = value;
   if (first_line) {
     column.first = value;
   } else {
@@ -385,6 +386,26 @@ bool make_reading(const layout_finding& finding, int index_column, int time_colu
   return reading.channels > 0;
 }
 
+// Whole-number times without a unit, taken as milliseconds, that step by
+// 100 or more on average may as well be microseconds (a 1 kHz logger's
+// micros() steps by 1000): the reading in microseconds is named beside.
+void add_microseconds(layout_finding& finding) {
+  if (finding.readings.empty()) return;
+  const layout_reading first = finding.readings.front();
+  if (!first.unit_guessed) return;
+  const auto time = static_cast<std::size_t>(first.layout.index ? 1 : 0);
+  const column_finding& column = finding.columns[time];
+  const double step = (column.last - column.first) / std::max(column.steps, 1);
+  if (!(step >= 100)) return;
+  layout_reading micro = first;
+  micro.layout.unit = time_unit::us;
+  finding.readings.insert(finding.readings.begin() + 1, micro);
+  if (!finding.ambiguity.empty()) finding.ambiguity += "; ";
+  finding.ambiguity += "whole-number times that step by " +
+                       render_integer(static_cast<std::int64_t>(step)) +
+                       " on average: milliseconds, or microseconds";
+}
+
 // The readings of the columns found: which is the index and which the time.
 void add_readings(layout_finding& finding) {
   const auto& c = finding.columns;
@@ -432,6 +453,7 @@ void add_readings(layout_finding& finding) {
   }
   // A lone column of numbers, whatever they do, is one channel.
   if (finding.readings.empty() && n == 1 && c[0].numbers) add(-1, -1);
+  add_microseconds(finding);
 }
 
 // Why no reading was found, naming the first column that let it down.

@@ -40,6 +40,7 @@ struct column_finding {
   std::int32_t rises = 0;        // of them, those above the line before
   bool counts_by_one = true;     // whole numbers, each one above the line before's
   double first = 0;              // the number on the first data line
+  double last = 0;               // the number on the last data line that has one
   std::int64_t odd_line = 0;     // the first data line (in the file, from 1) without a number
   std::string odd_text;          // what that line holds there, up to max_quoted_field bytes
   std::int32_t short_lines = 0;  // data lines that end before this column
