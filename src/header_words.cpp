@@ -10,20 +10,28 @@
 
 namespace {
 
-// The lower-case words of `text`: runs of letters, digits and underscores
-// split at underscores too, and "µ" kept as a letter.
+// A byte that joins units into a compound one: m/s^2, g/Hz.
+constexpr bool joins_units(char c) {
+  return c == '/' || c == '^';
+}
+
+// The lower-case words of `text`: runs of letters and digits ("µ" among
+// the letters), split at anything else; without the words of a compound
+// unit (the m and the s of m/s^2), which name no time.
 std::vector<std::string> words_of(std::string_view text) {
   std::vector<std::string> words;
   std::string word;
+  char before = ' ';  // the byte before the word
   for (std::size_t i = 0; i <= text.size(); ++i) {
     const char c = i < text.size() ? text[i] : ' ';
     const auto u = static_cast<unsigned char>(c);
     if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u >= 0x80) {
       word += static_cast<char>(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u);
-    } else if (!word.empty()) {
-      words.push_back(word);
-      word.clear();
+      continue;
     }
+    if (!word.empty() && !joins_units(before) && !joins_units(c)) words.push_back(word);
+    word.clear();
+    before = c;
   }
   return words;
 }

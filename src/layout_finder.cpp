@@ -292,7 +292,9 @@ bool read_alike(const std::vector<std::string_view>& lines, const syntax_trial& 
 }
 
 // The columns' names from the last non-blank header line, when it splits
-// into as many fields as the data lines and not all of them are numbers.
+// into as many fields as the data lines, or one or two more (a comment
+// column left empty, as some exporters write), and not all of them are
+// numbers.
 void take_names(const std::vector<std::string_view>& lines, const syntax_trial& trial,
                 layout_finding& finding) {
   std::size_t k = trial.start;
@@ -301,7 +303,7 @@ void take_names(const std::vector<std::string_view>& lines, const syntax_trial& 
     --k;
     const int count = split_fields(lines[k], trial.syntax, fields);
     if (count == 0) continue;
-    if (count != trial.fields) return;
+    if (count < trial.fields || count > trial.fields + 2) return;
     bool text = false;
     for (std::string_view field : fields) {
       double value = 0;
@@ -406,6 +408,25 @@ void add_microseconds(layout_finding& finding) {
                        " on average: milliseconds, or microseconds";
 }
 
+// With no time in the first two columns, a later column that is surely a
+// time (clock stamps, a time's name, or stamps since a date) leaves no
+// reading: chansep reads the time from the first two only, and the
+// channels would hold it.
+void refuse_a_later_time(layout_finding& finding) {
+  for (std::size_t j = 2; j < finding.columns.size(); ++j) {
+    const column_finding& column = finding.columns[j];
+    const bool stamps = column.numbers && column.increasing && std::fabs(column.first) >= 1e8;
+    if (!(column.clock_stamps || stamps || (column.numbers && names_a_time(column.name)))) {
+      continue;
+    }
+    finding.readings.clear();
+    finding.later_time = "column " + render_integer(static_cast<std::int64_t>(j) + 1) +
+                         " looks like the time, but chansep reads the time from the first or "
+                         "the second column only: move it there, or leave it out";
+    return;
+  }
+}
+
 // The readings of the columns found: which is the index and which the time.
 void add_readings(layout_finding& finding) {
   const auto& c = finding.columns;
@@ -453,6 +474,7 @@ void add_readings(layout_finding& finding) {
   }
   // A lone column of numbers, whatever they do, is one channel.
   if (finding.readings.empty() && n == 1 && c[0].numbers) add(-1, -1);
+  if (!time0 && !time1) refuse_a_later_time(finding);
   add_microseconds(finding);
 }
 
@@ -520,7 +542,9 @@ layout_finding finding_of(const std::vector<std::string_view>& lines, const synt
     }
   }
   add_readings(finding);
-  if (finding.readings.empty()) {
+  if (!finding.later_time.empty()) {
+    finding.problem = finding.later_time;
+  } else if (finding.readings.empty()) {
     finding.problem = no_channel_problem(finding);
   } else {
     finding.found = true;

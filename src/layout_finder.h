@@ -78,6 +78,7 @@ struct layout_finding {
   std::int64_t header_rate_line = 0;     // that header line, from 1
   std::vector<layout_reading> readings;  // one, or two the file cannot tell apart
   std::string ambiguity;                 // what the two readings differ in
+  std::string later_time;  // a time found after the first two columns: then no reading
 };
 
 // Finds the layout of `sample`, the start of a file: lines ending in line

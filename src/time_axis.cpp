@@ -1,21 +1,25 @@
 // The time axis's origin, unit and days passed.
 #include "time_axis.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "clock_stamps.h"
 #include "number/number_parse.h"
 
 namespace {
 
-// A time field's number as its whole part, exact to 18 digits, and its
-// fraction, each with the number's sign.
+// A time field's number as its whole part, exact to 19 digits (nanoseconds
+// since 1970 take 19), and its fraction, each with the number's sign.
 struct split_number {
   std::int64_t whole = 0;
   double fraction = 0;
 };
 
-// `field` as [sign] digits [mark digits], at most 18 digits before the
-// mark; anything else (an exponent, more digits, text) as a fraction that
-// is the whole number in double precision, 0 when there is none.
+// `field` as [sign] digits [mark digits], at most 19 digits before the
+// mark and below 2^63; anything else (an exponent, more digits, text) as a
+// fraction that is the whole number in double precision, 0 when there is
+// none.
 split_number split(std::string_view field, char mark) {
   const char* const end = field.data() + field.size();
   split_number n;
@@ -23,16 +27,20 @@ split_number split(std::string_view field, char mark) {
   const bool negative = i < field.size() && field[i] == '-';
   if (i < field.size() && (field[i] == '-' || field[i] == '+')) ++i;
   const std::size_t first_digit = i;
-  while (i < field.size() && is_digit(field[i]) && i - first_digit < 18) {
-    n.whole = n.whole * 10 + (field[i++] - '0');
+  std::uint64_t whole = 0;  // 19 digits fit below 2^64
+  while (i < field.size() && is_digit(field[i]) && i - first_digit < 19) {
+    whole = whole * 10 + static_cast<std::uint64_t>(field[i++] - '0');
   }
   std::size_t fraction_end = i;
   if (fraction_end < field.size() && field[fraction_end] == mark) {
     ++fraction_end;
     while (fraction_end < field.size() && is_digit(field[fraction_end])) ++fraction_end;
   }
-  const bool plain = fraction_end == field.size() && (i > first_digit || fraction_end > i + 1);
+  constexpr std::uint64_t below_2_63 = std::numeric_limits<std::int64_t>::max();
+  const bool plain = fraction_end == field.size() && (i > first_digit || fraction_end > i + 1) &&
+                     whole <= below_2_63;
   if (!plain) return {0, parse_number(field.data(), end, number_variant::data_field, mark).value};
+  n.whole = static_cast<std::int64_t>(whole);
   if (fraction_end > i + 1) {
     n.fraction = parse_number(field.data() + i, end, number_variant::data_field, mark).value;
   }
@@ -43,8 +51,17 @@ split_number split(std::string_view field, char mark) {
   return n;
 }
 
-// a - b, exact in the whole parts.
+// a - b, exact in the whole parts while their difference stays within 64
+// bits (stamps of one recording always do), else in double precision.
 double difference(const split_number& a, const split_number& b) {
+  constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t least = std::numeric_limits<std::int64_t>::min();
+  const bool overflows =
+      (b.whole < 0 && a.whole > most + b.whole) || (b.whole > 0 && a.whole < least + b.whole);
+  if (overflows) {
+    return (static_cast<double>(a.whole) - static_cast<double>(b.whole)) +
+           (a.fraction - b.fraction);
+  }
   return static_cast<double>(a.whole - b.whole) + (a.fraction - b.fraction);
 }
 

@@ -214,6 +214,10 @@ TEST(layout_finder, names_every_reading_a_file_allows) {
        "2023-10-26 10:58:00,0.000,1\n2023-10-26 10:58:00,0.010,2\n2023-10-26 10:58:00,0.020,3\n",
        {"an index, the time in seconds and 1 channel"},
        ""},
+      {"channels named in a compound unit, no time",
+       "Acceleration x (m/s^2),Acceleration y (m/s^2)\n0.5,0.25\n0.25,0.5\n0.75,0.125\n",
+       {"2 channels, no time field"},
+       ""},
       {"more than 16 columns of numbers",
        "1 0.0 1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8\n2 0.1 1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8\n",
        {"an index, the time in seconds and 16 channels"},
@@ -229,6 +233,26 @@ TEST(layout_finder, names_every_reading_a_file_allows) {
     }
     EXPECT_EQ(readings, t.readings);
     EXPECT_NE(f.ambiguity.find(t.ambiguity), std::string::npos) << f.ambiguity;
+  }
+}
+
+// A time after the first two columns cannot be read as the time; the
+// channels would hold it, so no reading is offered.
+TEST(layout_finder, offers_no_reading_with_the_time_in_a_later_column) {
+  const std::string texts[] = {
+      "33,Jogging,49105962326000,-0.69,12.68\n33,Jogging,49106062269000,5.01,11.26\n"
+      "33,Jogging,49106112167000,4.90,10.88\n",
+      "x,y,time\n0.5,0.25,0.000\n0.25,0.5,0.001\n0.75,0.125,0.002\n",
+      "0.5,0.25,10:58:00.000\n0.25,0.5,10:58:00.010\n0.75,0.125,10:58:00.020\n",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const layout_finding f = find_layout(text, true);
+    EXPECT_FALSE(f.found);
+    EXPECT_NE(f.problem.find("column 3 looks like the time, but chansep reads the time from the "
+                             "first or the second column only"),
+              std::string::npos)
+        << f.problem;
   }
 }
 

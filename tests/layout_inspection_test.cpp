@@ -118,6 +118,10 @@ TEST(inspect, names_the_layout_and_its_command_converts_the_file_exactly) {
       {"crlf.csv", {{"--delimiter=,", 3, 1, "crlf.legacy.txt", ""}}},
       {"bom.csv", {{csv, 3, 1, "bom.legacy.txt", ""}}},
       {"quoted.csv", {{csv, 3, 1, "quoted.legacy.txt", ""}}},
+      {"labview.lvm", {{"--no-index", 3, 21, "labview.legacy.txt", ""}}},
+      {"phone_app.csv", {{csv, 3, 1, "phone_app.legacy.txt", ""}}},
+      {"sensor_logger.csv",
+       {{csv + " --time-unit=ns --relative-time", 4, 1, "sensor_logger.legacy.txt", ""}}},
       // Whole numbers counting by one: milliseconds, or an index at a rate
       // the file does not give.
       {"index_or_ms.txt",
