@@ -16,7 +16,7 @@ void start_time_axis(const data_layout& layout);
 // decimal mark `mark` (0 when it holds none): in the layout's unit, less
 // the first such field's number when times are relative, in double
 // precision. A plain decimal's whole part and fraction are taken apart for
-// the difference, so that stamps of 13 to 18 digits keep every step.
+// the difference, so that stamps of 13 to 19 digits keep every step.
 double time_of_field(std::string_view field, char mark);
 
 // The number in time field `later` less the one in `earlier`, as written,
