@@ -47,13 +47,14 @@ bool has_word(const std::vector<std::string>& words, std::initializer_list<std::
 
 }  // namespace
 
-// The unit a column's name gives its times, or unnamed.
+// The unit a column's name gives its times, or unnamed; "µs" in UTF-8 or in
+// the ANSI code page.
 time_unit unit_in_name(std::string_view name) {
   const std::vector<std::string> words = words_of(name);
   if (has_word(words, {"ms", "msec", "msecs", "millis", "millisecond", "milliseconds"}))
     return time_unit::ms;
-  if (has_word(words,
-               {"us", "usec", "usecs", "\xC2\xB5s", "micros", "microsecond", "microseconds"}))
+  if (has_word(words, {"us", "usec", "usecs", "\xC2\xB5s", "\xB5s", "micros", "microsecond",
+                       "microseconds"}))
     return time_unit::us;
   if (has_word(words, {"ns", "nsec", "nanos", "nanosecond", "nanoseconds"})) return time_unit::ns;
   if (has_word(words, {"s", "sec", "secs", "second", "seconds"})) return time_unit::s;
