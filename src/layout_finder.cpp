@@ -40,8 +40,11 @@ std::vector<std::string_view> sample_lines(std::string_view sample, bool whole_f
   while (!sample.empty() && lines.size() < static_cast<std::size_t>(layout_sample_lines)) {
     const std::size_t feed = sample.find('\n');
     if (feed == std::string_view::npos) {
-      if (whole_file) lines.push_back(sample);
-      if (whole_file) sample = {};
+      // An unfinished last line is a line only when the file ends there.
+      if (whole_file) {
+        lines.push_back(sample);
+        sample = {};
+      }
       break;
     }
     lines.push_back(sample.substr(0, feed));
