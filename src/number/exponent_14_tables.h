@@ -78,7 +78,9 @@ inline char* write_eight_digit_exponent(char* out, bool negative, std::uint64_t 
 // f fraction bits; to_eight_digits[d - lower_exponent] is 5^(7 - d) *
 // 2^(64 - f), so that m times it holds the integer part in its high 64 bits
 // and the exact fraction in its low 64.
-struct scale_row {
+// Each row fills 64 bytes, so that a row's place is the biased exponent
+// shifted, taken straight from the value's bits (scale_row_offset).
+struct alignas(64) scale_row {
   std::uint64_t first_of_upper_decade;
   std::uint64_t to_eight_digits[2];
   exponent_text exponent_texts[2];  // the texts of lower_exponent and lower_exponent + 1
@@ -124,6 +126,17 @@ inline constexpr auto scale_rows = [] {
   }
   return t;
 }();
+
+static_assert(sizeof(scale_row) == 64);
+
+// The byte offset into scale_rows of the row of a double with bits `bits`
+// (of either sign): at least sizeof scale_rows when it has none. Bits 52 to
+// 62 are the biased exponent; shifted down by 46 they are it times 64.
+inline std::uint64_t scale_row_offset(std::uint64_t bits) {
+  constexpr std::uint64_t exponent_times_64 = std::uint64_t{double_max_biased_exponent} << 6;
+  constexpr std::uint64_t first = std::uint64_t{scale_rows_first_exponent} << 6;
+  return ((bits >> (double_fraction_bits - 6)) & exponent_times_64) - first;
+}
 
 static_assert([] {
   for (const scale_row& r : scale_rows) {

@@ -23,10 +23,13 @@ inline char* render_exponent_14(char* out, double value) {
   // digits by one 64 x 64 bit product: the high half is the integer part and
   // the low half the exact fraction.
   const std::uint64_t bits = bits_of(value);
-  const auto row = static_cast<std::size_t>(biased_exponent_of(bits) - scale_rows_first_exponent);
-  if (row >= scale_rows.size()) return render_exponent_14_wide(out, value);
+  const std::uint64_t offset = scale_row_offset(bits);
+  if (offset >= sizeof scale_rows) return render_exponent_14_wide(out, value);
   const std::uint64_t m = normal_significand_of(bits);
-  const scale_row& scale = scale_rows[row];
+  // The row at its byte offset: indexing by offset / 64 would shift down
+  // and up again (3 instructions a value more, callgrind).
+  const auto* const first_row = reinterpret_cast<const char*>(scale_rows.data());
+  const auto& scale = *reinterpret_cast<const scale_row*>(first_row + offset);
   const auto up_one = static_cast<std::size_t>(m >= scale.first_of_upper_decade);
 
   // Both roundings at once (two_stage_rounding.h): adding 2^64 less the
