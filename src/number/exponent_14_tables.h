@@ -39,8 +39,9 @@ inline const exponent_text& exponent_text_of(int exponent) {
   return exponent_texts[static_cast<std::size_t>(exponent - min_exponent)];
 }
 
-// "0000" to "9999" as 4 bytes each, first digit lowest: two lookups write
-// eight digits, where arithmetic would take a long chain of multiplications.
+// "0000" to "9999" as 4 bytes each, first digit lowest: the last four of
+// eight digits in one lookup, where arithmetic would take a long chain of
+// multiplications.
 inline constexpr auto four_digit_texts = [] {
   std::array<std::uint32_t, 10000> t{};
   for (std::uint32_t i = 0; i < t.size(); ++i) {
@@ -50,23 +51,31 @@ inline constexpr auto four_digit_texts = [] {
   return t;
 }();
 
-// The eight digits high * 10^4 + low (both below 10^4) as ASCII, first digit
-// in the lowest byte.
-inline std::uint64_t eight_digit_text(std::uint32_t high, std::uint32_t low) {
-  return four_digit_texts[high] | (std::uint64_t{four_digit_texts[low]} << 32);
-}
+// "1.000" to "9.999" for the four leading digits 1000 to 9999, at
+// point_texts[digits - 1000], in the low 5 of 8 bytes: one store writes the
+// first digit, the point and three more, where inserting the point into
+// the digits took four instructions a value (callgrind).
+inline constexpr auto point_texts = [] {
+  std::array<std::uint64_t, 9000> t{};
+  for (std::uint64_t i = 0; i < t.size(); ++i) {
+    const std::uint64_t digits = i + 1000;
+    t[i] = ('0' + digits / 1000) | (std::uint64_t{'.'} << 8) | (('0' + digits / 100 % 10) << 16) |
+           (('0' + digits / 10 % 10) << 24) | (('0' + digits % 10) << 32);
+  }
+  return t;
+}();
 
 // Writes the sign, the eight digits of `digits` (10^7 to 10^8 - 1) with the
 // point after the first, and the exponent; returns the end of the text.
+// Each store is wider than its part; the next one overwrites the excess.
 inline char* write_eight_digit_exponent(char* out, bool negative, std::uint64_t digits,
                                         const exponent_text& exponent) {
   *out = '-';
   out += static_cast<int>(negative);
   const std::uint32_t high = static_cast<std::uint32_t>(digits) / 10000u;
-  std::uint64_t text = eight_digit_text(high, static_cast<std::uint32_t>(digits) - high * 10000u);
-  out[0] = static_cast<char>(text);
-  text = (text & ~std::uint64_t{0xFF}) | '.';  // the point takes the first digit's place
-  std::memcpy(out + 1, &text, 8);
+  const std::uint32_t low = static_cast<std::uint32_t>(digits) - high * 10000u;
+  std::memcpy(out, &point_texts[high - 1000], 8);
+  std::memcpy(out + 5, &four_digit_texts[low], 4);
   std::memcpy(out + 9, exponent.data(), 8);
   return out + 14;
 }
@@ -83,7 +92,9 @@ inline char* write_eight_digit_exponent(char* out, bool negative, std::uint64_t 
 struct alignas(64) scale_row {
   std::uint64_t first_of_upper_decade;
   std::uint64_t to_eight_digits[2];
-  exponent_text exponent_texts[2];  // the texts of lower_exponent and lower_exponent + 1
+  // The texts of lower_exponent, lower_exponent + 1 and lower_exponent + 2
+  // (for a magnitude of the upper decade that rounds up to 10.0000000).
+  exponent_text exponent_texts[3];
   int lower_exponent;
 };
 // The least significand m (capped at 2^53) with m * 2^e >= 10^d, for
@@ -121,7 +132,7 @@ inline constexpr auto scale_rows = [] {
       t[i].to_eight_digits[step] = pow5_u64[static_cast<std::size_t>(k)] << (64 - fraction_bits);
     }
     t[i].lower_exponent = low;
-    for (int step = 0; step < 2; ++step)
+    for (int step = 0; step < 3; ++step)
       write_exponent(t[i].exponent_texts[step].data(), low + step);
   }
   return t;

@@ -38,8 +38,8 @@ inline char* render_exponent_14(char* out, double value) {
   const std::uint64_t digits =
       wide_product_high_plus(m, scale.to_eight_digits[up_one], 0 - eight_digit_threshold_of_2_64);
   if (digits == 100000000) {  // 9.99999995 became 10.0000000
-    const int exponent = scale.lower_exponent + static_cast<int>(up_one) + 1;
-    return write_eight_digit_exponent(out, sign_bit_of(bits), 10000000, exponent_text_of(exponent));
+    return write_eight_digit_exponent(out, sign_bit_of(bits), 10000000,
+                                      scale.exponent_texts[up_one + 1]);
   }
   return write_eight_digit_exponent(out, sign_bit_of(bits), digits, scale.exponent_texts[up_one]);
 }
