@@ -15,6 +15,9 @@ rem            dialogue asks them: here 3 channels, no scaling, means
 rem            removed, 2 header lines
 rem   OPTIONS  how the lines are laid out, as on chansep's command line:
 rem            set OPTIONS=--no-index --delimiter=, --time-unit=ms
+rem            Left empty, chansep finds each recording's layout, and warns
+rem            when ANSWERS differ from it (chansep.exe --inspect FILE shows
+rem            what it finds).
 rem Then drop recordings on this file, or open a console in the folder of
 rem the recordings and type the path of this file.
 setlocal EnableExtensions

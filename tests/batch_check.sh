@@ -5,7 +5,8 @@
 #    warned one, one with accents, one whose first channel file cannot be
 #    written, one whose parameter file cannot be created, a README.txt to
 #    leave alone): each reported as it went, every file it leaves the same
-#    as a native run of the same answers (CR LF line ends taken as LF), a
+#    as a native run of the same answers and the file on the command line,
+#    as the batch file gives it (CR LF line ends taken as LF), a
 #    count at the end, and no key press needed;
 #  - with files dropped on it (given as arguments): converted beside them;
 #  - with names in quotes on its FILES line;
@@ -62,7 +63,7 @@ if ! run_cmd "$work/windows/data" "$work/cmd.txt" '..\\chansep\\convert_all.bat'
 fi
 recordings "$work/linux"
 for f in "run 1" run2 run3 "Prüfung_é"; do
-  (cd "$work/linux" && printf '"%s" "%s" %s\n' "$f.txt" "$f" "$answers" | "$native" > "$f.log") || true
+  (cd "$work/linux" && printf '"%s" %s\n' "$f" "$answers" | "$native" "$f.txt" > "$f.log") || true
 done
 for report in "run 1.txt: converted" "run2.txt: converted" \
   "run3.txt: converted with warnings, see run3.log" "Prüfung_é.txt: converted" \
