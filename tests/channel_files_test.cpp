@@ -79,6 +79,36 @@ TEST(channel_files, values_signs_and_non_finite_factors) {
   }
 }
 
+// Time texts of every width, and line counts odd and even: a block whose
+// times all take the usual 14 bytes is written two lines a step without
+// their lengths, any other block line by line.
+TEST(channel_files, times_of_every_width_and_count) {
+  struct time_case {
+    const char* what;
+    std::string content;
+    std::string expected;
+  };
+  const time_case cases[] = {
+      {"one line", "1 0.5 1\n", "5.0000000e-001 1.0000000e+000\n"},
+      {"two lines", "1 0.5 1\n2 0.75 -1\n",
+       "5.0000000e-001 1.0000000e+000\n7.5000000e-001 -1.0000000e+000\n"},
+      {"three lines", "1 0.5 1\n2 0.75 -1\n3 1 2\n",
+       "5.0000000e-001 1.0000000e+000\n7.5000000e-001 -1.0000000e+000\n"
+       "1.0000000e+000 2.0000000e+000\n"},
+      {"times before zero take 15 bytes", "1 -0.5 1\n2 -0.25 -1\n3 0 2\n",
+       "-5.0000000e-001 1.0000000e+000\n-2.5000000e-001 -1.0000000e+000\n"
+       "0.0000000e+000 2.0000000e+000\n"},
+      {"one time before zero among usual ones", "1 -0.25 1\n2 0.25 2\n3 0.5 3\n4 0.75 4\n",
+       "-2.5000000e-001 1.0000000e+000\n2.5000000e-001 2.0000000e+000\n"
+       "5.0000000e-001 3.0000000e+000\n7.5000000e-001 4.0000000e+000\n"},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.what);
+    const run_on run(t.content, "in.txt out 1 2 2 0\n");
+    EXPECT_EQ(run.output("out.1"), t.expected);
+  }
+}
+
 // A run that would replace the input with a channel file is refused at the
 // column question and creates nothing; when that channel is not written,
 // the run goes on and the parameter file is created after that question.
