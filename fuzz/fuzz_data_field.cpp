@@ -1,7 +1,8 @@
 // Data fields: the fast parser must give the bytes of the exact one, and both
 // must agree with std::from_chars on the text they accepted. The same field
 // with its points and commas swapped must read the same with a decimal
-// comma.
+// comma. The whole-line path's parse of the usual shapes, where it takes a
+// field that ends there, must agree too.
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -33,6 +34,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   float fast = 0;
   const char* const stop = parse_data_number(first, last, fast);
+  {
+    // The usual shapes read from a copy with room after it, as in a line.
+    std::string room(first, last);
+    room.append(data_number_room, ' ');
+    float usual = 0;
+    const char* const end = parse_usual_number(room.data(), usual);
+    if (end != nullptr) {
+      const auto at = static_cast<std::size_t>(end - room.data());
+      const char after = room[at];
+      const bool ends = !is_digit(after) && (after | 0x20) != 'e' && (after | 0x20) != 'd';
+      const parse_result whole =
+          parse_number(room.data(), room.data() + room.size(), number_variant::data_field);
+      if (ends &&
+          (whole.ptr != end || std::bit_cast<std::uint32_t>(usual) !=
+                                   std::bit_cast<std::uint32_t>(static_cast<float>(whole.value)))) {
+        std::abort();
+      }
+    }
+  }
   const parse_result exact = parse_number(first, last, number_variant::data_field);
   const auto exact_float = static_cast<float>(exact.value);
   if (std::bit_cast<std::uint32_t>(fast) != std::bit_cast<std::uint32_t>(exact_float)) std::abort();

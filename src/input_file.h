@@ -132,6 +132,14 @@ inline bool read_line(std::string_view& line) {
   return true;
 }
 
+// Takes the line that starts at unread_input() and ends before `next`,
+// which lies within the bytes read, as read_line would have handed it out:
+// for a line the reader parsed in place.
+inline void take_line(const char* next) {
+  take_input(next);
+  ++input_file.lines_read;
+}
+
 // Reads up to `count` header lines, the first lines of the newly opened
 // file, and hands each one read, with its number from 0, to `echo`. Returns
 // how many were read; a count <= 0 reads none.

@@ -13,6 +13,7 @@
 #include "number/number_parse.h"
 #include "sample_table.h"
 #include "time_axis.h"
+#include "whole_lines.h"
 
 namespace {
 
@@ -279,7 +280,36 @@ template <class syntax>
   float* column = sample_blocks[0].rows[0];
   // The time of the line before, -infinity before the first.
   float previous_time = -std::numeric_limits<float>::infinity();
-  while (read_line(line)) {
+  // Lines go the whole-line way (whole_lines.h) while it takes them; once
+  // more than one in eight past the first 64 go the general way, it is not
+  // tried again.
+  bool whole_lines = !converts_time && reader_detail::whole_lines_allowed;
+  std::int32_t general_lines = 0;
+  for (;;) {
+    if (whole_lines && p != reader.room_end) {
+      whole_line taken;
+      const char* const first = unread_input();
+      const whole_line_outcome outcome = read_whole_line<syntax>(first, input_read_end(), column,
+                                                                 first_row, columns, index, taken);
+      if (outcome == whole_line_outcome::read) {
+        take_line(taken.next);
+        const data_line data{first, taken.next, p};
+        if (reader.notes.every_line_has_more_fields) {
+          note_more_fields<syntax>(taken.number_end, data, columns - first_row);
+        }
+        if (first_row != 0) column[0] = static_cast<float>(static_cast<double>(p) / rate);
+        const float time = column[0];
+        if (!(time > previous_time)) note_time<syntax>(data);
+        previous_time = time;
+        ++p;
+        ++column;
+        continue;
+      }
+      if (outcome == whole_line_outcome::general && ++general_lines * 8 > p + 64) {
+        whole_lines = false;
+      }
+    }
+    if (!read_line(line)) break;
     const char* const last = line.data() + line.size();
     const char* const c = syntax::line_start(line.data(), last);
     if (c == last) {  // a blank line is not a data line

@@ -59,6 +59,12 @@ struct data_read_result {
   std::int64_t last_data_line = 0;
 };
 
+namespace reader_detail {
+// Whether data lines may take the whole-line path (whole_lines.h): always,
+// but for the tests that hold it to the general path.
+inline bool whole_lines_allowed = true;
+}  // namespace reader_detail
+
 // Reads up to `line_limit` data lines (at most max_line_limit) laid out as
 // `layout` says into rows 0 to total_columns - 1 of the sample table,
 // adding blocks to it as the lines come past block 0. Blank lines are

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <iterator>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "input_file.h"
@@ -213,6 +218,139 @@ TEST(read_header_lines, lines_cut_between_reads_come_back_whole) {
     }
   }
   expect_lines_whole(mixed);
+}
+
+// A field for a random data line of `syntax`: mostly the usual shapes, now
+// and then one the whole-line path leaves to the general one.
+std::string random_field(std::mt19937_64& rng, char delimiter, char mark) {
+  const auto digit = [&rng] { return static_cast<char>('0' + rng() % 10); };
+  std::string field = rng() % 2 == 0 ? "-" : "";
+  field += digit();
+  field += mark;
+  // Few enough others that the whole-line path goes on being tried.
+  const int shape = static_cast<int>(rng() % 400);
+  if (shape < 198) {  // "%.6f"
+    for (int k = 0; k < 6; ++k) field += digit();
+  } else if (shape < 396) {  // "%.7e"
+    for (int k = 0; k < 7; ++k) field += digit();
+    field += "eEdD"[rng() % 4];
+    field += rng() % 2 == 0 ? '+' : '-';
+    field += static_cast<char>('0' + rng() % 3);
+    field += digit();
+  } else {
+    const char* const others[] = {"1.5",       "+1.0", "12.345678", "1.2345678e+123",
+                                  "nan",       "",     "\"0.5\"",   "-",
+                                  "1.234567e", "abc",  "7",         "1.2345678"};
+    field = others[rng() % std::size(others)];
+    if (mark == ',') std::replace(field.begin(), field.end(), '.', ',');
+    if (delimiter == 0 && field.empty()) field = "x";
+  }
+  return field;
+}
+
+// A random data file of `syntax` with lines of `fields` fields after an
+// index: mostly usual, some short, long, blank, with other separators or
+// line ends.
+std::string random_lines(std::mt19937_64& rng, char delimiter, char mark, int fields, int lines) {
+  const std::string separator = delimiter == 0 ? " " : std::string(1, delimiter);
+  std::string text;
+  for (int p = 0; p < lines; ++p) {
+    const int kind = static_cast<int>(rng() % 100);
+    if (kind == 0) {
+      text += "\n";
+      continue;
+    }
+    std::string line = std::to_string(p + 1);
+    const int count = fields + (kind == 1 ? -1 : kind == 2 ? 2 : 0);
+    for (int k = 0; k < count; ++k) {
+      line += kind == 3 && k == 1 ? (delimiter == 0 ? "\t" : separator + " ") : separator;
+      line += random_field(rng, delimiter, mark);
+    }
+    if (kind == 4) line = " " + line;
+    if (kind == 5) line += separator;
+    text += line + (kind == 6 ? "\r\n" : "\n");
+  }
+  return text;
+}
+
+// Reads `content` laid out as `layout` into `columns` rows, by the
+// whole-line path where it may or never; returns the result and the rows.
+data_read_result read_with(const std::string& content, int columns, const data_layout& layout,
+                           bool whole_lines, std::vector<std::vector<float>>& rows) {
+  temp_dir dir;
+  write_file(dir.file("in.txt"), content);
+  clear_table();
+  EXPECT_TRUE(open_input_file(dir.file("in.txt")));
+  reader_detail::whole_lines_allowed = whole_lines;
+  const data_read_result r = read_data_lines(columns, layout);
+  reader_detail::whole_lines_allowed = true;
+  close_input();
+  rows.assign(static_cast<std::size_t>(columns), {});
+  for (int row = 0; row < columns; ++row) {
+    for (std::int32_t q = 0; q < r.line_count; ++q) {
+      rows[static_cast<std::size_t>(row)].push_back(sample_at(row, q));
+    }
+  }
+  return r;
+}
+
+// The whole-line path (whole_lines.h) reads every line it takes as the
+// general path does, and leaves every other one to it: random files in
+// each syntax, with and without an index or a time, the tables bit for bit
+// and the notes the same.
+TEST(read_data_lines, the_whole_line_path_reads_as_the_general_one) {
+  struct syntax_case {
+    char delimiter;
+    bool decimal_comma;
+  };
+  const syntax_case syntaxes[] = {{0, false}, {',', false}, {';', false}, {'\t', false},
+                                  {0, true},  {';', true},  {'\t', true}};
+  std::mt19937_64 rng(17);
+  for (const syntax_case& syntax : syntaxes) {
+    for (int variant = 0; variant < 3; ++variant) {
+      data_layout layout;
+      layout.delimiter = syntax.delimiter;
+      layout.decimal_comma = syntax.decimal_comma;
+      layout.index = variant != 1;
+      if (variant == 2) layout.rate = 1000;
+      const int columns = 2 + static_cast<int>(rng() % 15);
+      const int fields = layout.fields_asked(columns) - (layout.index ? 0 : 1);
+      const std::string content =
+          random_lines(rng, syntax.delimiter, syntax.decimal_comma ? ',' : '.', fields, 400);
+      SCOPED_TRACE(std::to_string(int{syntax.delimiter}) + (syntax.decimal_comma ? " comma" : "") +
+                   " variant " + std::to_string(variant) + "\n" + content.substr(0, 300));
+      std::vector<std::vector<float>> whole;
+      std::vector<std::vector<float>> general;
+      const data_read_result a = read_with(content, columns, layout, true, whole);
+      const data_read_result b = read_with(content, columns, layout, false, general);
+      ASSERT_EQ(a.line_count, b.line_count);
+      for (std::size_t row = 0; row < whole.size(); ++row) {
+        for (std::size_t q = 0; q < whole[row].size(); ++q) {
+          ASSERT_EQ(std::bit_cast<std::uint32_t>(whole[row][q]),
+                    std::bit_cast<std::uint32_t>(general[row][q]))
+              << "row " << row << " line " << q;
+        }
+      }
+      EXPECT_EQ(a.fullest_line_fields, b.fullest_line_fields);
+      EXPECT_EQ(a.first_data_line, b.first_data_line);
+      EXPECT_EQ(a.last_data_line, b.last_data_line);
+      const data_notes& x = a.notes;
+      const data_notes& y = b.notes;
+      for (const auto& [p, q] : {std::pair{&x.text_after_number, &y.text_after_number},
+                                 std::pair{&x.no_number, &y.no_number}}) {
+        EXPECT_EQ(p->count, q->count);
+        EXPECT_EQ(p->first_line, q->first_line);
+        EXPECT_EQ(p->first_text, q->first_text);
+      }
+      EXPECT_EQ(x.time_not_increasing.found, y.time_not_increasing.found);
+      EXPECT_EQ(x.time_not_increasing.line, y.time_not_increasing.line);
+      EXPECT_EQ(x.time_not_increasing.increases_as_read, y.time_not_increasing.increases_as_read);
+      EXPECT_EQ(x.short_lines.count, y.short_lines.count);
+      EXPECT_EQ(x.short_lines.first_line, y.short_lines.first_line);
+      EXPECT_EQ(x.every_line_has_more_fields, y.every_line_has_more_fields);
+      EXPECT_EQ(x.fewest_fields, y.fewest_fields);
+    }
+  }
 }
 
 }  // namespace

@@ -321,4 +321,105 @@ TEST(parse_data_number, shapes_near_the_fast_path_in_a_line) {
   }
 }
 
+// The reader's whole-line path takes numbers of the usual shapes only:
+// every field built on those shapes and just outside them, followed by
+// every kind of byte. Where parse_usual_number returns an end and the byte
+// there ends the number (as the path checks), value and end are the exact
+// parse's; the usual shapes followed by a separator are all taken.
+template <char mark>
+void probe_usual_shapes() {
+  const char other_mark = mark == '.' ? ',' : '.';
+  const std::string signs[] = {"", "-", "+"};
+  const std::string leads[] = {"0", "7", "9", "12", "", "x"};
+  const std::string marks[] = {std::string(1, mark), std::string(1, other_mark)};
+  const int fraction_lengths[] = {5, 6, 7, 8};
+  const std::string exponents[] = {"",     "e+05", "e-07", "E+29",  "E-15", "d+01", "D-22",
+                                   "e+30", "e-16", "e+5",  "e+123", "e",    "e+",   "e*05",
+                                   "e 05", "e+0x", "f+05", "e,05",  "e--1"};
+  const std::string ends[] = {" 1", "\t1", "\n", "\r\n", ",1", ";1", "x", "5", ".", "e"};
+  // The exponents of the usual shape, the scale 10^(e - 7) within
+  // 10^-22..10^22.
+  const auto usual_exponent = [](const std::string& e) {
+    return e == "e+05" || e == "e-07" || e == "E+29" || e == "E-15" || e == "d+01";
+  };
+  std::mt19937_64 rng(2026);
+  int taken = 0;
+  for (const std::string& sign : signs) {
+    for (const std::string& lead : leads) {
+      for (const std::string& point : marks) {
+        for (const int length : fraction_lengths) {
+          for (const std::string& exponent : exponents) {
+            for (const std::string& end : ends) {
+              std::string fraction;
+              for (int k = 0; k < length; ++k) fraction += static_cast<char>('0' + rng() % 10);
+              const std::string field = sign + lead + point + fraction + exponent;
+              const std::string text = field + end + std::string(32, ' ');
+              float value = -1;
+              const char* const stop = parse_usual_number<mark>(text.data(), value);
+              const auto ends_number = [](char c) {
+                return !is_digit(c) && (c | 0x20) != 'e' && (c | 0x20) != 'd';
+              };
+              const bool usual =
+                  (sign.empty() || sign == "-") && lead.size() == 1 && is_digit(lead[0]) &&
+                  point[0] == mark &&
+                  ((length == 6 && exponent.empty()) || (length == 7 && usual_exponent(exponent)));
+              SCOPED_TRACE(text);
+              if (usual && ends_number(end[0])) {
+                ASSERT_NE(stop, nullptr);
+                ++taken;
+              }
+              if (stop == nullptr || !ends_number(*stop)) continue;
+              const parse_result exact = parse_number(text.data(), text.data() + text.size(),
+                                                      number_variant::data_field, mark);
+              ASSERT_TRUE(exact.found);
+              EXPECT_EQ(stop, exact.ptr);
+              EXPECT_EQ(std::bit_cast<std::uint32_t>(value),
+                        std::bit_cast<std::uint32_t>(static_cast<float>(exact.value)));
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(taken, 2 * 3 * 6 * 8);  // signs, digit leads, shapes, bytes that end them
+}
+
+TEST(parse_usual_number, takes_the_usual_shapes_exactly_and_nothing_else) {
+  probe_usual_shapes<'.'>();
+  probe_usual_shapes<','>();
+}
+
+// Every sign, every digit in each place, and the signed zeros, in both
+// shapes: the values the fast path computes against the exact parse.
+TEST(parse_usual_number, random_usual_fields_match_the_exact_parse) {
+  std::mt19937_64 rng(61);
+  for (int i = 0; i < 200000; ++i) {
+    std::string field = i % 2 == 0 ? "-" : "";
+    field += static_cast<char>('0' + rng() % 10);
+    field += '.';
+    const bool exponent = i % 4 >= 2;
+    const int digits = i % 1000 == 7 ? 0 : 1;  // now and then all zeros
+    for (int k = 0; k < (exponent ? 7 : 6); ++k) {
+      field += static_cast<char>('0' + (digits == 0 ? 0 : rng() % 10));
+    }
+    if (digits == 0) field[field[0] == '-' ? 1 : 0] = '0';
+    if (exponent) {
+      const int e = static_cast<int>(rng() % 45) - 15;
+      field += "eEdD"[rng() % 4];
+      field += e < 0 ? '-' : '+';
+      field += static_cast<char>('0' + std::abs(e) / 10);
+      field += static_cast<char>('0' + std::abs(e) % 10);
+    }
+    const std::string text = field + " 0.5" + std::string(32, ' ');
+    float value = -1;
+    const char* const stop = parse_usual_number(text.data(), value);
+    ASSERT_EQ(stop, text.data() + field.size()) << field;
+    const parse_result exact =
+        parse_number(text.data(), text.data() + text.size(), number_variant::data_field);
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(value),
+              std::bit_cast<std::uint32_t>(static_cast<float>(exact.value)))
+        << field;
+  }
+}
+
 }  // namespace

@@ -62,6 +62,19 @@ inline const char* parse_data_number(const char* first, const char* last, float&
 // The bytes from a field's start that parse_data_number_in_room may read.
 inline constexpr std::ptrdiff_t data_number_room = 24;
 
+// The usual shapes recorders write, straight from a line with
+// data_number_room bytes readable from `first`: "%.6f" ([-]d.dddddd) and
+// "%.7e" ([-]d.ddddddde+dd, the letter e, E, d or D, the sign + or -),
+// with `mark` as the point. Sets `value` and returns the end of the
+// number, or returns null for every other shape (a "+" sign, other digit
+// counts, a three-digit exponent's first two digits...). The number ends
+// there only if the byte at the end is no digit and no exponent letter:
+// the caller checks it is its separator or the line end. Where it returns
+// an end, value and end agree with parse_data_number (and so with
+// parse_number rounded to float).
+template <char mark = '.'>
+inline const char* parse_usual_number(const char* first, float& value);
+
 // parse_data_number for a field with at least data_number_room bytes from
 // `first` to `last`: the reader's path for every field but those near the
 // end of what it has read.
@@ -178,6 +191,64 @@ inline bool two_digit_exponent(const char* p, int& exponent) {
 inline constexpr double signs[] = {1.0, -1.0};
 
 }  // namespace parse_detail
+
+template <char mark>
+inline const char* parse_usual_number(const char* first, float& value) {
+  static_assert(mark == '.' || mark == ',');
+  using namespace parse_detail;
+  if constexpr (std::endian::native != std::endian::little) {
+    return nullptr;
+  } else {
+    const auto negative = static_cast<std::uint64_t>(*first == '-');
+    const char* const p = first + negative;
+    // The digit before the mark, as 0..9 (anything else above 9).
+    const std::uint64_t lead = static_cast<unsigned char>(*p) - std::uint64_t{'0'};
+    // The mark and the seven bytes after it: the mark becomes 0 and digits
+    // 0..9. Bytes 1 to 6 must be digits; byte 7 is the seventh fraction
+    // digit of "%.7e", or what ends "%.6f".
+    constexpr std::uint64_t pattern = (repeat_byte('0') & ~std::uint64_t{0xFF}) | mark;
+    constexpr std::uint64_t six_digits = 0x00FFFFFFFFFFFF00u;
+    const std::uint64_t x = load8(p + 1) ^ pattern;
+    // The lead digit in byte 0 beside the six (a byte below '0' wraps to
+    // 0xD0 or above, one above '9' stays above 9), and the mark: one test.
+    const std::uint64_t checked = (x & six_digits) | (lead & 0xFF);
+    if (((((checked + repeat_byte(0x76)) | checked) & repeat_byte(0x80)) | (x & 0xFF)) != 0) {
+      return nullptr;
+    }
+    // The sign goes into the product's sign bit: negation is exact, so
+    // this is the product of the signed mantissa, -0.0 for "-0.000000".
+    const std::uint64_t sign_bit = negative << 63;
+    if ((x >> 56) > 9) {
+      // "%.6f": the seven digits lead, f1..f6 as a word of eight with a
+      // leading zero (byte 7 of `checked` is 0).
+      const std::uint64_t digits = eight_digit_value(checked << 8);
+      const double product = double_for_float(digits, -6);
+      value = static_cast<float>(
+          std::bit_cast<double>(std::bit_cast<std::uint64_t>(product) | sign_bit));
+      return p + 8;
+    }
+    // "%.7e": the eight digits lead, f1..f7, then the exponent: its letter,
+    // its sign and two digits. The four bytes "e+dd" against 'e', '+' and
+    // two '0's: the letter may differ in bits 0x01 and 0x20 (d, D, E), the
+    // sign in bits 0x02 and 0x04 together ('-'), the digits by 0 to 9.
+    std::uint32_t exponent_bytes = 0;
+    std::memcpy(&exponent_bytes, p + 9, sizeof exponent_bytes);
+    const std::uint32_t z = exponent_bytes ^ 0x30302B65u;
+    const std::uint32_t digits_part = z & 0xFFFF0000u;
+    const std::uint32_t wrong = (z & 0x0000F9DEu) | (((z >> 1) ^ z) & 0x0200u) |
+                                (((digits_part + 0x76760000u) | digits_part) & 0x80800000u);
+    if (wrong != 0) return nullptr;
+    const auto exponent = static_cast<int>(((z >> 16) & 0xFF) * 10 + (z >> 24));
+    const int flip = -static_cast<int>((z >> 10) & 1);
+    const int scale = ((exponent ^ flip) - flip) - 7;
+    if (scale < -22 || scale > 22) return nullptr;
+    const std::uint64_t digits = eight_digit_value((x & ~std::uint64_t{0xFF}) | lead);
+    const double product = double_for_float(digits, scale);
+    value =
+        static_cast<float>(std::bit_cast<double>(std::bit_cast<std::uint64_t>(product) | sign_bit));
+    return p + 13;
+  }
+}
 
 template <char mark>
 inline const char* parse_data_number_in_room(const char* first, const char* last, float& value) {
