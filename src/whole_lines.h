@@ -7,6 +7,7 @@
 // syntax), which reads it from its start and takes the notes.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 
@@ -32,18 +33,26 @@ namespace whole_line_detail {
 
 // Whether the number that ends at `end` is followed by one separator of
 // `syntax` and the first byte of a field (as the syntaxes' next_in_room).
-// Tested without branches between its parts: which one fails is as good as
-// random nowhere, but the branches cost more than the tests (callgrind).
+// The bytes that separate two fields of `delimiter` (0: blanks): a table,
+// one load, where comparing a byte with a blank and a tab took four
+// instructions more a field (callgrind).
+template <char delimiter>
+inline constexpr auto separator_bytes = [] {
+  std::array<bool, 256> t{};
+  if (delimiter == 0) {
+    t[' '] = t['\t'] = true;
+  } else {
+    t[static_cast<unsigned char>(delimiter)] = true;
+  }
+  return t;
+}();
+
 template <class syntax>
 inline bool separates(const char* end) {
   const auto separator = static_cast<unsigned char>(end[0]);
   const auto next = static_cast<unsigned char>(end[1]);
-  if constexpr (syntax::delimiter == 0) {
-    return ((separator == ' ') | (separator == '\t')) & (next > ' ');
-  } else {
-    constexpr auto delimiter = static_cast<unsigned char>(syntax::delimiter);
-    return (separator == delimiter) & (next > ' ') & (next != delimiter);
-  }
+  if (!separator_bytes<syntax::delimiter>[separator] || next <= ' ') return false;
+  return syntax::delimiter == 0 || next != static_cast<unsigned char>(syntax::delimiter);
 }
 
 // The most bytes a field of a usual shape and its separator take.

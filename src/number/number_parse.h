@@ -187,8 +187,38 @@ inline bool two_digit_exponent(const char* p, int& exponent) {
   return true;
 }
 
+// The scale of "%.7e" (its exponent less 7) from the exponent's bytes after
+// its letter, each xor '0' and the sign xor '+': index bits 0 to 7 the
+// first digit, 8 to 15 the second, 16 the sign ('-'); 127 where a digit is
+// none. The digits are checked by the same lookup that reads them.
+inline constexpr auto usual_scales = [] {
+  std::array<std::int8_t, 0x20000> t{};
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const std::size_t first = i & 0xFF;
+    const std::size_t second = (i >> 8) & 0xFF;
+    const bool minus = (i >> 16) != 0;
+    const auto exponent = static_cast<int>(first * 10 + second);
+    t[i] = first > 9 || second > 9 ? std::int8_t{127}
+                                   : static_cast<std::int8_t>((minus ? -exponent : exponent) - 7);
+  }
+  return t;
+}();
+
 // A value times signs[negative] takes its sign without a branch.
 inline constexpr double signs[] = {1.0, -1.0};
+
+// powers_of_ten, then the same negated: 10^k at [22 + k], -10^k at
+// [67 + k], so that one product scales a mantissa and gives it its sign
+// (negation is exact: the product is the one of double_for_float, negated;
+// 0 times -10^k is -0.0, as "-0.000000" is).
+inline constexpr auto signed_powers_of_ten = [] {
+  std::array<double, 2 * powers_of_ten.size()> t{};
+  for (std::size_t k = 0; k < powers_of_ten.size(); ++k) {
+    t[k] = powers_of_ten[k];
+    t[powers_of_ten.size() + k] = -powers_of_ten[k];
+  }
+  return t;
+}();
 
 }  // namespace parse_detail
 
@@ -215,37 +245,31 @@ inline const char* parse_usual_number(const char* first, float& value) {
     if (((((checked + repeat_byte(0x76)) | checked) & repeat_byte(0x80)) | (x & 0xFF)) != 0) {
       return nullptr;
     }
-    // The sign goes into the product's sign bit: negation is exact, so
-    // this is the product of the signed mantissa, -0.0 for "-0.000000".
-    const std::uint64_t sign_bit = negative << 63;
+    // 10^k with the number's sign at powers[k].
+    const double* const powers = signed_powers_of_ten.data() + 22 + powers_of_ten.size() * negative;
     if ((x >> 56) > 9) {
       // "%.6f": the seven digits lead, f1..f6 as a word of eight with a
       // leading zero (byte 7 of `checked` is 0).
       const std::uint64_t digits = eight_digit_value(checked << 8);
-      const double product = double_for_float(digits, -6);
-      value = static_cast<float>(
-          std::bit_cast<double>(std::bit_cast<std::uint64_t>(product) | sign_bit));
+      value =
+          static_cast<float>(static_cast<double>(static_cast<std::int64_t>(digits)) * powers[-6]);
       return p + 8;
     }
     // "%.7e": the eight digits lead, f1..f7, then the exponent: its letter,
     // its sign and two digits. The four bytes "e+dd" against 'e', '+' and
     // two '0's: the letter may differ in bits 0x01 and 0x20 (d, D, E), the
-    // sign in bits 0x02 and 0x04 together ('-'), the digits by 0 to 9.
+    // sign in bits 0x02 and 0x04 together ('-'); the digits and the sign
+    // give the scale from usual_scales, which also refuses digits that are
+    // none.
     std::uint32_t exponent_bytes = 0;
     std::memcpy(&exponent_bytes, p + 9, sizeof exponent_bytes);
     const std::uint32_t z = exponent_bytes ^ 0x30302B65u;
-    const std::uint32_t digits_part = z & 0xFFFF0000u;
-    const std::uint32_t wrong = (z & 0x0000F9DEu) | (((z >> 1) ^ z) & 0x0200u) |
-                                (((digits_part + 0x76760000u) | digits_part) & 0x80800000u);
-    if (wrong != 0) return nullptr;
-    const auto exponent = static_cast<int>(((z >> 16) & 0xFF) * 10 + (z >> 24));
-    const int flip = -static_cast<int>((z >> 10) & 1);
-    const int scale = ((exponent ^ flip) - flip) - 7;
+    if (((z & 0x0000F9DEu) | (((z >> 1) ^ z) & 0x0200u)) != 0) return nullptr;
+    const int scale = usual_scales[(z >> 16) | ((z & 0x0400u) << 6)];
     if (scale < -22 || scale > 22) return nullptr;
     const std::uint64_t digits = eight_digit_value((x & ~std::uint64_t{0xFF}) | lead);
-    const double product = double_for_float(digits, scale);
     value =
-        static_cast<float>(std::bit_cast<double>(std::bit_cast<std::uint64_t>(product) | sign_bit));
+        static_cast<float>(static_cast<double>(static_cast<std::int64_t>(digits)) * powers[scale]);
     return p + 13;
   }
 }
