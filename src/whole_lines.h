@@ -103,28 +103,31 @@ template <class syntax>
   if (read_end - c < fields * usual_field_bytes + data_number_room) {
     return whole_line_outcome::skipped;
   }
+  // The value of each field in its row; the last field's row ends the loop.
+  float* value = column + row * block_lines;
+  float* const last_value = column + (columns - 1) * block_lines;
+  const char* end = nullptr;
   for (;;) {
-    const char* const end = parse_usual_number<syntax::mark>(c, column[row * block_lines]);
+    end = parse_usual_number<syntax::mark>(c, *value);
     if (end == nullptr) return whole_line_outcome::general;
-    if (++row < columns) {
-      if (!separates<syntax>(end)) return whole_line_outcome::general;
-      c = end + 1;
-      continue;
-    }
-    line.number_end = end;
-    if (end[0] == '\n') {
-      line.next = end + 1;
-      return whole_line_outcome::read;
-    }
-    if (end[0] == '\r' && end[1] == '\n') {
-      line.next = end + 2;
-      return whole_line_outcome::read;
-    }
-    // More fields than asked for: the line ends at its line feed.
+    if (value == last_value) break;
     if (!separates<syntax>(end)) return whole_line_outcome::general;
-    const void* const feed = std::memchr(end, '\n', static_cast<std::size_t>(read_end - end));
-    if (feed == nullptr) return whole_line_outcome::skipped;
-    line.next = static_cast<const char*>(feed) + 1;
+    c = end + 1;
+    value += block_lines;
+  }
+  line.number_end = end;
+  if (end[0] == '\n') {
+    line.next = end + 1;
     return whole_line_outcome::read;
   }
+  if (end[0] == '\r' && end[1] == '\n') {
+    line.next = end + 2;
+    return whole_line_outcome::read;
+  }
+  // More fields than asked for: the line ends at its line feed.
+  if (!separates<syntax>(end)) return whole_line_outcome::general;
+  const void* const feed = std::memchr(end, '\n', static_cast<std::size_t>(read_end - end));
+  if (feed == nullptr) return whole_line_outcome::skipped;
+  line.next = static_cast<const char*>(feed) + 1;
+  return whole_line_outcome::read;
 }
