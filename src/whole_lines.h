@@ -89,8 +89,9 @@ template <class syntax>
   if (read_end - c < 2 * data_number_room) return whole_line_outcome::skipped;
   const auto start = static_cast<unsigned char>(*c);
   if (start == '\n' || start == '\r') return whole_line_outcome::skipped;
-  if (start <= ' ' || start == static_cast<unsigned char>(syntax::delimiter)) {
-    return whole_line_outcome::general;
+  if (start <= ' ') return whole_line_outcome::general;
+  if constexpr (syntax::delimiter != 0) {
+    if (start == static_cast<unsigned char>(syntax::delimiter)) return whole_line_outcome::general;
   }
   if (index) {
     c = skip_index<syntax>(c, read_end);

@@ -187,19 +187,24 @@ inline bool two_digit_exponent(const char* p, int& exponent) {
   return true;
 }
 
-// The scale of "%.7e" (its exponent less 7) from the exponent's bytes after
-// its letter, each xor '0' and the sign xor '+': index bits 0 to 7 the
-// first digit, 8 to 15 the second, 16 the sign ('-'); 127 where a digit is
-// none. The digits are checked by the same lookup that reads them.
+// The scale of "%.7e" (its exponent less 7), plus 64, from the exponent's
+// bytes after its letter, each xor '0' and the sign xor '+': index bits 0
+// to 7 the first digit, 8 to 15 the second, 16 the sign ('-'); 0 where a
+// digit is none, so that the digits are checked by the same lookup that
+// reads them. Only the 200 entries of digits are set: the compilers'
+// constant evaluation stops short of a loop over all 131,072.
+inline constexpr int usual_scale_offset = 64;
 inline constexpr auto usual_scales = [] {
-  std::array<std::int8_t, 0x20000> t{};
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    const std::size_t first = i & 0xFF;
-    const std::size_t second = (i >> 8) & 0xFF;
-    const bool minus = (i >> 16) != 0;
-    const auto exponent = static_cast<int>(first * 10 + second);
-    t[i] = first > 9 || second > 9 ? std::int8_t{127}
-                                   : static_cast<std::int8_t>((minus ? -exponent : exponent) - 7);
+  std::array<std::uint8_t, 0x20000> t{};
+  for (std::size_t minus = 0; minus < 2; ++minus) {
+    for (std::size_t first = 0; first < 10; ++first) {
+      for (std::size_t second = 0; second < 10; ++second) {
+        const auto exponent = static_cast<int>(first * 10 + second);
+        const int scale = (minus != 0 ? -exponent : exponent) - 7;
+        t[minus << 16 | second << 8 | first] =
+            static_cast<std::uint8_t>(scale + usual_scale_offset);
+      }
+    }
   }
   return t;
 }();
@@ -265,7 +270,7 @@ inline const char* parse_usual_number(const char* first, float& value) {
     std::memcpy(&exponent_bytes, p + 9, sizeof exponent_bytes);
     const std::uint32_t z = exponent_bytes ^ 0x30302B65u;
     if (((z & 0x0000F9DEu) | (((z >> 1) ^ z) & 0x0200u)) != 0) return nullptr;
-    const int scale = usual_scales[(z >> 16) | ((z & 0x0400u) << 6)];
+    const int scale = usual_scales[(z >> 16) | ((z & 0x0400u) << 6)] - usual_scale_offset;
     if (scale < -22 || scale > 22) return nullptr;
     const std::uint64_t digits = eight_digit_value((x & ~std::uint64_t{0xFF}) | lead);
     value =
