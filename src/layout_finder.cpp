@@ -401,7 +401,8 @@ void add_microseconds(layout_finding& finding) {
   const auto time = static_cast<std::size_t>(first.layout.index ? 1 : 0);
   const column_finding& column = finding.columns[time];
   const double step = (column.last - column.first) / std::max(column.steps, 1);
-  if (!(step >= 100)) return;
+  // Steps beyond any clock's (a column of huge numbers) name no unit.
+  if (!(step >= 100 && step < 1e12)) return;
   layout_reading micro = first;
   micro.layout.unit = time_unit::us;
   finding.readings.insert(finding.readings.begin() + 1, micro);
