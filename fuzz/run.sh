@@ -14,7 +14,7 @@ CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHA
   -DCHANSEP_TESTS=OFF >/dev/null
 cmake --build "$build" -j2 >/dev/null
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(data_field render answers run inspect)
+[ ${#targets[@]} -gt 0 ] || targets=(data_field render answers run layout)
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 for t in "${targets[@]}"; do

@@ -284,6 +284,16 @@ template <class syntax>
   // more than one in eight past the first 64 go the general way, it is not
   // tried again.
   bool whole_lines = !converts_time && reader_detail::whole_lines_allowed;
+  // After data line `data`, taken either way: its time (from the rate, or
+  // checked against the line before's), and the next line's place.
+  const auto next_line = [&](const data_line& data) {
+    if (first_row != 0) column[0] = static_cast<float>(static_cast<double>(p) / rate);
+    const float time = column[0];
+    if (!(time > previous_time)) note_time<syntax>(data);
+    previous_time = time;
+    ++p;
+    ++column;
+  };
   std::int32_t general_lines = 0;
   for (;;) {
     if (whole_lines && p != reader.room_end) {
@@ -297,12 +307,7 @@ template <class syntax>
         if (reader.notes.every_line_has_more_fields) {
           note_more_fields<syntax>(taken.number_end, data, columns - first_row);
         }
-        if (first_row != 0) column[0] = static_cast<float>(static_cast<double>(p) / rate);
-        const float time = column[0];
-        if (!(time > previous_time)) note_time<syntax>(data);
-        previous_time = time;
-        ++p;
-        ++column;
+        next_line(data);
         continue;
       }
       if (outcome == whole_line_outcome::general && ++general_lines * 8 > p + 64) {
@@ -345,12 +350,7 @@ template <class syntax>
         note_more_fields<syntax>(number_end, data, columns - first_row);
       }
     }
-    if (first_row != 0) column[0] = static_cast<float>(static_cast<double>(p) / rate);
-    const float time = column[0];
-    if (!(time > previous_time)) note_time<syntax>(data);
-    previous_time = time;
-    ++p;
-    ++column;
+    next_line(data);
   }
   result.line_count = p;
   if (p > 0) {

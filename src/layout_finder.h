@@ -1,7 +1,7 @@
 // Finding how a recording is laid out from its first lines: the header
 // lines, the field separator and the decimal mark, and which column is the
 // index, the time or a channel. Works on the bytes alone, so that it can be
-// tried on any text; layout_inspection.h checks what it finds against the
+// tried on any text; file_layout.h checks what it finds against the
 // input reader itself.
 #pragma once
 

@@ -145,9 +145,9 @@ std::string conversion_command(std::string_view name, const layout_finding& find
   return command;
 }
 
-std::string inspection_report(std::string_view name, const file_layout& found) {
+std::string layout_report_text(std::string_view name, const file_layout& found) {
   std::string text = "File: " + std::string(name) + "\n";
-  if (!found.opened) return text + "Not inspected: " + found.problem + ".\n";
+  if (!found.opened) return text + "Not read: " + found.problem + ".\n";
   const layout_finding& finding = found.finding;
   if (finding.lines_looked_at > 0) {
     text += "Looked at: " +

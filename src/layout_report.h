@@ -5,14 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "layout_inspection.h"
+#include "file_layout.h"
 
 // The report of chansep --inspect on file `name`: the lines looked at, the
 // header, the fields, the columns, the rate and what the file cannot say,
 // then the command that converts it unscaled (two when the file reads two
 // ways), each command on a line of its own, the last line a command.
 // Without a layout, why not.
-std::string inspection_report(std::string_view name, const file_layout& found);
+std::string layout_report_text(std::string_view name, const file_layout& found);
 
 // The command that converts file `name` unscaled and with the means kept,
 // as `reading` of `finding` says, in this host's form: the answers piped

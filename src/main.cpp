@@ -1,7 +1,7 @@
 // The entry point: the console prepared, the arguments answered, then one run.
 #include "chansep.h"
 #include "console.h"
-#include "inspect_command.h"
+#include "layout_command.h"
 #include "options.h"
 #include "platform.h"
 
@@ -12,6 +12,6 @@ int main(int argc, char** argv) {
   if (answer_arguments(host_arguments(argc, argv), options, status)) {
     return end_without_a_run(status);
   }
-  if (options.inspect) return inspect_layout(options);
+  if (options.report_layout) return report_file_layout(options);
   return run_conversion(options);
 }

@@ -226,7 +226,7 @@ constexpr option_entry option_table[] = {
        return value == "auto" && (a.options.layout_auto = true);
      }},
     {"--inspect", nullptr, nullptr,
-     [](std::string_view, arguments_record& a) { return a.options.inspect = true; }},
+     [](std::string_view, arguments_record& a) { return a.options.report_layout = true; }},
     {"--no-wait", nullptr, nullptr,
      [](std::string_view, arguments_record& a) { return a.options.no_wait = true; }},
     {"--max-lines", "--max-lines=5000000",
@@ -299,21 +299,21 @@ bool answer_arguments(const std::vector<std::string>& words, run_options& option
   }
   for (const char* finder : {"--layout=auto", "--inspect"}) {
     const bool given =
-        std::string_view(finder) == "--inspect" ? options.inspect : options.layout_auto;
+        std::string_view(finder) == "--inspect" ? options.report_layout : options.layout_auto;
     if (given && !layout_option.empty()) {
       return refuse(std::string(finder) + " cannot be combined with " + std::string(layout_option) +
                         ": it finds the layout in the file",
                     status);
     }
   }
-  if (options.inspect && options.layout_auto) {
+  if (options.report_layout && options.layout_auto) {
     return refuse("--inspect cannot be combined with --layout=auto: it finds the layout itself",
                   status);
   }
-  if (options.inspect && !options.input_given && !arguments.help && !arguments.version) {
+  if (options.report_layout && !options.input_given && !arguments.help && !arguments.version) {
     return refuse("--inspect needs a file: chansep --inspect FILE", status);
   }
-  if (options.input_given && layout_option.empty()) options.layout_auto = !options.inspect;
+  if (options.input_given && layout_option.empty()) options.layout_auto = !options.report_layout;
   const data_layout& layout = options.layout;
   if (layout.decimal_comma && layout.delimiter == ',') {
     return refuse(

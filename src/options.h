@@ -16,9 +16,9 @@ struct run_options {
   std::int32_t max_lines = default_line_limit;  // the most data lines converted
   bool input_given = false;                     // the command line named the input file
   std::string input_name;                       // that name, which answers the first question
-  bool layout_auto = false;  // the layout is found in the input file (--layout=auto, or a file
-                             // named without layout options)
-  bool inspect = false;      // --inspect: only say how the input file is laid out
+  bool layout_auto = false;    // the layout is found in the input file (--layout=auto, or a file
+                               // named without layout options)
+  bool report_layout = false;  // --inspect: only say how the input file is laid out
 };
 
 // Reads the command line's arguments after the program's name into

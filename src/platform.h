@@ -151,7 +151,7 @@ bool host_is_device_name(std::string_view name);
 const char* host_readme_name();
 std::string host_piped_command(std::string_view answers);
 std::string host_command_argument(std::string_view argument);
-// Tests: chansep_test (the help), layout_inspection_test (the commands run).
+// Tests: chansep_test (the help), found_layouts_test (the commands run).
 // Tests: long_recordings_test (a run the memory stops).
 
 // The next byte of the answers on standard input, or EOF at their end: on a

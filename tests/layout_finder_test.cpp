@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace {
 
 // How a random recording is written, and so what the finder must find.
@@ -240,7 +242,7 @@ TEST(layout_finder, names_every_reading_a_file_allows) {
       if (!r.fallback) readings.push_back(reading_summary(r));
     }
     EXPECT_EQ(readings, t.readings);
-    EXPECT_NE(f.ambiguity.find(t.ambiguity), std::string::npos) << f.ambiguity;
+    EXPECT_TRUE(contains(f.ambiguity, t.ambiguity));
   }
 }
 
@@ -257,10 +259,9 @@ TEST(layout_finder, offers_no_reading_with_the_time_in_a_later_column) {
     SCOPED_TRACE(text);
     const layout_finding f = find_layout(text, true);
     EXPECT_FALSE(f.found);
-    EXPECT_NE(f.problem.find("column 3 looks like the time, but chansep reads the time from the "
-                             "first or the second column only"),
-              std::string::npos)
-        << f.problem;
+    EXPECT_TRUE(contains(f.problem,
+                         "column 3 looks like the time, but chansep reads the time from the first "
+                         "or the second column only"));
   }
 }
 

@@ -1,15 +1,15 @@
 // chansep --inspect FILE: the layout found, in words, on the console.
-#include "inspect_command.h"
+#include "layout_command.h"
 
 #include <string>
 
 #include "console.h"
-#include "layout_inspection.h"
+#include "file_layout.h"
 #include "layout_report.h"
 
-int inspect_layout(const run_options& options) {
+int report_file_layout(const run_options& options) {
   const file_layout found = find_file_layout(options.input_name);
-  say(inspection_report(options.input_name, found));
+  say(layout_report_text(options.input_name, found));
   if (!console_written()) {
     say_on_standard_error(
         "chansep: the console text could not be written: " + console_failure_text() + "\n");

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "console.h"
-#include "inspect_command.h"
+#include "layout_command.h"
 #include "layout_finder.h"
 #include "sample_table.h"
 
@@ -28,7 +28,7 @@ std::filesystem::path folder;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::freopen("/dev/null", "w", stdout);
-  char pattern[] = "/tmp/chansep-fuzz-inspect-XXXXXX";
+  char pattern[] = "/tmp/chansep-fuzz-layout-XXXXXX";
   if (mkdtemp(pattern) == nullptr) std::abort();
   folder = pattern;
   std::filesystem::current_path(folder);
@@ -52,10 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   forget_console_failure();
   run_options options;
-  options.inspect = true;
+  options.report_layout = true;
   options.input_given = true;
   options.input_name = "in.txt";
-  const int status = inspect_layout(options);
+  const int status = report_file_layout(options);
   std::fflush(stdout);
   if (status != 0 && status != 1) std::abort();
   return 0;

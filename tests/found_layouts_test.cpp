@@ -92,7 +92,7 @@ std::vector<std::string> channel_files(const temp_dir& dir, const std::string& p
   return files;
 }
 
-TEST(inspect, names_the_layout_and_its_command_converts_the_file_exactly) {
+TEST(layout_report, names_the_layout_and_its_command_converts_the_file_exactly) {
   const std::string semicolon = under_runner() ? "\"--delimiter=;\"" : "'--delimiter=;'";
   const std::string csv = "--no-index --delimiter=,";
   const layout_case cases[] = {
@@ -139,8 +139,8 @@ TEST(inspect, names_the_layout_and_its_command_converts_the_file_exactly) {
     temp_dir dir;
     const std::string file = t.file;
     write_file(dir.file(file), fixture("layouts/" + file));
-    const run_result inspected = run_chansep(dir, "", {"--inspect", file});
-    ASSERT_EQ(inspected.status, 0) << inspected.console;
+    const run_result reported = run_chansep(dir, "", {"--inspect", file});
+    ASSERT_EQ(reported.status, 0) << reported.console;
     const std::string prefix = file.substr(0, file.rfind('.'));
     std::vector<std::string> expected;
     for (const expected_reading& reading : t.readings) {
@@ -148,11 +148,11 @@ TEST(inspect, names_the_layout_and_its_command_converts_the_file_exactly) {
                                           " 2 2 " + std::to_string(reading.headers),
                                       reading.options));
     }
-    const std::vector<std::string> commands = commands_in(inspected.console);
-    ASSERT_EQ(commands, expected) << inspected.console;
-    EXPECT_TRUE(ends_with(inspected.console, commands.back() + "\n"));
+    const std::vector<std::string> commands = commands_in(reported.console);
+    ASSERT_EQ(commands, expected) << reported.console;
+    EXPECT_TRUE(ends_with(reported.console, commands.back() + "\n"));
     if (t.readings.size() > 1) {
-      EXPECT_TRUE(contains(inspected.console, " readings, which the file cannot tell apart"));
+      EXPECT_TRUE(contains(reported.console, " readings, which the file cannot tell apart"));
     }
     for (std::size_t k = 0; k < commands.size(); ++k) {
       const expected_reading& reading = t.readings[k];
@@ -171,15 +171,15 @@ TEST(inspect, names_the_layout_and_its_command_converts_the_file_exactly) {
   }
 }
 
-TEST(inspect, refuses_files_without_a_layout_naming_why) {
+TEST(layout_report, refuses_files_without_a_layout_naming_why) {
   struct refusal_case {
     const char* what;
     std::string content;  // nullptr-like "-": no file at all
     std::string reason;
   };
   const refusal_case cases[] = {
-      {"no file", "-", "Not inspected: cannot open file in.txt: "},
-      {"a folder", "/", "Not inspected: cannot open file in.txt: "},
+      {"no file", "-", "Not read: cannot open file in.txt: "},
+      {"a folder", "/", "Not read: cannot open file in.txt: "},
       {"an empty file", "", "No layout found: the file is empty."},
       {"words only", "hello world\nthis is no recording\n",
        "No layout found: no line holds two numbers"},
@@ -221,7 +221,7 @@ TEST(inspect, refuses_files_without_a_layout_naming_why) {
 }
 
 // An endless recording: --inspect reads a bounded start and returns.
-TEST(inspect, reads_only_the_start_of_an_endless_file) {
+TEST(layout_report, reads_only_the_start_of_an_endless_file) {
   if (under_runner()) GTEST_SKIP() << "a pipe as the input file is a POSIX test";
   temp_dir dir;
   const std::string console = dir.aside("console");

@@ -1,6 +1,6 @@
 // Finding an input file's layout: its start read through the input file's
 // own line reader, so that the lines are split as a run splits them.
-#include "layout_inspection.h"
+#include "file_layout.h"
 
 #include <cstdint>
 #include <string>

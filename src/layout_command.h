@@ -8,4 +8,4 @@
 // command that converts it, converting nothing. Returns 0 when a command
 // was offered, 1 when the file does not open or holds no data lines that a
 // reading converts without a warning, 2 when the console failed.
-int inspect_layout(const run_options& options);
+int report_file_layout(const run_options& options);
