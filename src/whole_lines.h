@@ -112,7 +112,10 @@ template <class syntax>
     end = parse_usual_number<syntax::mark>(c, *value);
     if (end == nullptr) return whole_line_outcome::general;
     if (value == last_value) break;
-    if (!separates<syntax>(end)) return whole_line_outcome::general;
+    // The separator; what follows it is the next field's to check.
+    if (!separator_bytes<syntax::delimiter>[static_cast<unsigned char>(*end)]) {
+      return whole_line_outcome::general;
+    }
     c = end + 1;
     value += block_lines;
   }

@@ -331,11 +331,13 @@ void probe_usual_shapes() {
   const char other_mark = mark == '.' ? ',' : '.';
   const std::string signs[] = {"", "-", "+"};
   const std::string leads[] = {"0", "7", "9", "12", "", "x"};
-  const std::string marks[] = {std::string(1, mark), std::string(1, other_mark)};
+  // The other mark, and a byte one bit from the mark.
+  const std::string marks[] = {std::string(1, mark), std::string(1, other_mark),
+                               std::string(1, static_cast<char>(mark ^ 1))};
   const int fraction_lengths[] = {5, 6, 7, 8};
   const std::string exponents[] = {"",     "e+05", "e-07", "E+29",  "E-15", "d+01", "D-22",
                                    "e+30", "e-16", "e+5",  "e+123", "e",    "e+",   "e*05",
-                                   "e 05", "e+0x", "f+05", "e,05",  "e--1"};
+                                   "e 05", "e+0x", "f+05", "e,05",  "e--1", "e)05", "e/05"};
   const std::string ends[] = {" 1", "\t1", "\n", "\r\n", ",1", ";1", "x", "5", ".", "e"};
   // The exponents of the usual shape, the scale 10^(e - 7) within
   // 10^-22..10^22.

@@ -187,40 +187,49 @@ inline bool two_digit_exponent(const char* p, int& exponent) {
   return true;
 }
 
-// The scale of "%.7e" (its exponent less 7), plus 64, from the exponent's
-// bytes after its letter, each xor '0' and the sign xor '+': index bits 0
-// to 7 the first digit, 8 to 15 the second, 16 the sign ('-'); 0 where a
-// digit is none, so that the digits are checked by the same lookup that
-// reads them. Only the 200 entries of digits are set: the compilers'
-// constant evaluation stops short of a loop over all 131,072.
-inline constexpr int usual_scale_offset = 64;
-inline constexpr auto usual_scales = [] {
-  std::array<std::uint8_t, 0x20000> t{};
+// A value times signs[negative] takes its sign without a branch.
+inline constexpr double signs[] = {1.0, -1.0};
+
+// powers_of_ten with each power's negative beside it: 10^k at [2 * (k +
+// 22)], -10^k at [2 * (k + 22) + 1], so that one product scales a mantissa
+// and gives it its sign (negation is exact: the product is the one of
+// double_for_float, negated; 0 times -10^k is -0.0, as "-0.000000" is).
+inline constexpr auto signed_powers_of_ten = [] {
+  std::array<double, 2 * powers_of_ten.size()> t{};
+  for (std::size_t k = 0; k < powers_of_ten.size(); ++k) {
+    t[2 * k] = powers_of_ten[k];
+    t[2 * k + 1] = -powers_of_ten[k];
+  }
+  return t;
+}();
+
+// Where the power for the scale k (-22..22) and a sign (0 or 1) is in
+// signed_powers_of_ten.
+constexpr std::size_t signed_power_at(int k, std::size_t negative) {
+  return 2 * static_cast<std::size_t>(k + 22) + negative;
+}
+
+// Where the power for the scale of "%.7e" (its exponent less 7) is in
+// signed_powers_of_ten, plus 2 (so that 0 is none), for a positive number,
+// from the exponent's bytes after its letter, each xor '0' and the sign xor
+// '+': index bits 0 to 7 the first digit, 8 to 15 the second, 16 and 17
+// the sign's bits 0x02 and 0x04 (both clear for '+', both set for '-').
+// 0 where a digit is none, the sign is neither or the scale is beyond
+// +-22, so that one lookup checks the exponent, reads it and finds its
+// power. Only the entries of digits are set: the compilers' constant
+// evaluation stops short of a loop over all of them.
+inline constexpr auto usual_scale_places = [] {
+  std::array<std::uint8_t, 0x40000> t{};
   for (std::size_t minus = 0; minus < 2; ++minus) {
     for (std::size_t first = 0; first < 10; ++first) {
       for (std::size_t second = 0; second < 10; ++second) {
         const auto exponent = static_cast<int>(first * 10 + second);
         const int scale = (minus != 0 ? -exponent : exponent) - 7;
-        t[minus << 16 | second << 8 | first] =
-            static_cast<std::uint8_t>(scale + usual_scale_offset);
+        if (scale < -22 || scale > 22) continue;
+        t[minus * 0x30000 | second << 8 | first] =
+            static_cast<std::uint8_t>(signed_power_at(scale, 0) + 2);
       }
     }
-  }
-  return t;
-}();
-
-// A value times signs[negative] takes its sign without a branch.
-inline constexpr double signs[] = {1.0, -1.0};
-
-// powers_of_ten, then the same negated: 10^k at [22 + k], -10^k at
-// [67 + k], so that one product scales a mantissa and gives it its sign
-// (negation is exact: the product is the one of double_for_float, negated;
-// 0 times -10^k is -0.0, as "-0.000000" is).
-inline constexpr auto signed_powers_of_ten = [] {
-  std::array<double, 2 * powers_of_ten.size()> t{};
-  for (std::size_t k = 0; k < powers_of_ten.size(); ++k) {
-    t[k] = powers_of_ten[k];
-    t[powers_of_ten.size() + k] = -powers_of_ten[k];
   }
   return t;
 }();
@@ -236,45 +245,46 @@ inline const char* parse_usual_number(const char* first, float& value) {
   } else {
     const auto negative = static_cast<std::uint64_t>(*first == '-');
     const char* const p = first + negative;
-    // The digit before the mark, as 0..9 (anything else above 9).
-    const std::uint64_t lead = static_cast<unsigned char>(*p) - std::uint64_t{'0'};
+    // The digit before the mark, as 0..9 (any other byte above 9).
+    const std::uint64_t lead = static_cast<unsigned char>(*p) ^ std::uint64_t{'0'};
     // The mark and the seven bytes after it: the mark becomes 0 and digits
     // 0..9. Bytes 1 to 6 must be digits; byte 7 is the seventh fraction
     // digit of "%.7e", or what ends "%.6f".
     constexpr std::uint64_t pattern = (repeat_byte('0') & ~std::uint64_t{0xFF}) | mark;
-    constexpr std::uint64_t six_digits = 0x00FFFFFFFFFFFF00u;
     const std::uint64_t x = load8(p + 1) ^ pattern;
-    // The lead digit in byte 0 beside the six (a byte below '0' wraps to
-    // 0xD0 or above, one above '9' stays above 9), and the mark: one test.
-    const std::uint64_t checked = (x & six_digits) | (lead & 0xFF);
-    if (((((checked + repeat_byte(0x76)) | checked) & repeat_byte(0x80)) | (x & 0xFF)) != 0) {
-      return nullptr;
-    }
-    // 10^k with the number's sign at powers[k].
-    const double* const powers = signed_powers_of_ten.data() + 22 + powers_of_ten.size() * negative;
-    if ((x >> 56) > 9) {
-      // "%.6f": the seven digits lead, f1..f6 as a word of eight with a
-      // leading zero (byte 7 of `checked` is 0).
-      const std::uint64_t digits = eight_digit_value(checked << 8);
-      value =
-          static_cast<float>(static_cast<double>(static_cast<std::int64_t>(digits)) * powers[-6]);
+    // The lead digit, the mark and the six digits after it in one word,
+    // checked at once: each digit's byte plus 0x76 stays below 0x80 only
+    // for 0..9, the mark's plus 0x7F only for 0 (a carry into a byte comes
+    // only out of one that fails).
+    constexpr std::uint64_t limits = repeat_byte(0x76) + 0x0900;
+    const std::uint64_t checked = (x << 8) | lead;
+    if ((((checked + limits) | checked) & repeat_byte(0x80)) != 0) return nullptr;
+    // Byte 0 of x, the mark, is 0: the lead digit takes its place.
+    const std::uint64_t digits = x | lead;
+    // Eight digits are below 2^31: the 32-bit conversion to double is
+    // exact and needs no widening first.
+    if (x >= std::uint64_t{10} << 56) {
+      // "%.6f": the seven digits lead, f1..f6, as eight with a leading zero.
+      value = static_cast<float>(
+          static_cast<double>(static_cast<std::int32_t>(eight_digit_value(digits << 8))) *
+          signed_powers_of_ten[signed_power_at(-6, 0) + negative]);
       return p + 8;
     }
     // "%.7e": the eight digits lead, f1..f7, then the exponent: its letter,
     // its sign and two digits. The four bytes "e+dd" against 'e', '+' and
     // two '0's: the letter may differ in bits 0x01 and 0x20 (d, D, E), the
-    // sign in bits 0x02 and 0x04 together ('-'); the digits and the sign
-    // give the scale from usual_scales, which also refuses digits that are
-    // none.
+    // sign in bits 0x02 and 0x04; the digits and the sign give the power
+    // from usual_scale_places, which also refuses digits that are none, a
+    // sign that is neither '+' nor '-' and scales beyond the powers.
     std::uint32_t exponent_bytes = 0;
     std::memcpy(&exponent_bytes, p + 9, sizeof exponent_bytes);
     const std::uint32_t z = exponent_bytes ^ 0x30302B65u;
-    if (((z & 0x0000F9DEu) | (((z >> 1) ^ z) & 0x0200u)) != 0) return nullptr;
-    const int scale = usual_scales[(z >> 16) | ((z & 0x0400u) << 6)] - usual_scale_offset;
-    if (scale < -22 || scale > 22) return nullptr;
-    const std::uint64_t digits = eight_digit_value((x & ~std::uint64_t{0xFF}) | lead);
-    value =
-        static_cast<float>(static_cast<double>(static_cast<std::int64_t>(digits)) * powers[scale]);
+    if ((z & 0x0000F9DEu) != 0) return nullptr;
+    const std::size_t place = usual_scale_places[(z >> 16) | ((z & 0x0600u) << 7)];
+    if (place == 0) return nullptr;
+    value = static_cast<float>(
+        static_cast<double>(static_cast<std::int32_t>(eight_digit_value(digits))) *
+        signed_powers_of_ten[place - 2 + negative]);
     return p + 13;
   }
 }
