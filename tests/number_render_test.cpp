@@ -179,4 +179,31 @@ TEST(render, fast_exponent_path_matches_general_path_at_rounding_edges) {
   }
 }
 
+// Eight digits as the channel files' writer splits and writes them, with
+// both signs: every four leading digits with the four trailing digits at
+// and around the ends of their range (where its division by 10000, a
+// multiplication, would go wrong first) and one more, and every four
+// trailing digits once.
+TEST(render, eight_digit_writer_writes_each_half_of_the_digits) {
+  const auto& exponent = render_detail::exponent_text_of(-3);
+  const auto check = [&exponent](std::uint64_t digits) {
+    char out[32];
+    const bool negative = digits % 2 == 1;
+    const char* const end =
+        render_detail::write_eight_digit_exponent(out, negative, digits, exponent);
+    const std::string all = std::to_string(digits);
+    std::string expected = negative ? "-" : "";
+    expected += all[0];
+    expected += '.';
+    expected.append(all, 1);
+    expected += "e-003";
+    EXPECT_EQ(std::string(static_cast<const char*>(out), end), expected) << digits;
+  };
+  for (std::uint64_t high = 1000; high <= 9999; ++high) {
+    for (const std::uint64_t low : {0u, 1u, 4999u, 5000u, 9998u, 9999u}) check(high * 10000 + low);
+    check(high * 10000 + high * 7919 % 10000);
+  }
+  for (std::uint64_t low = 0; low <= 9999; ++low) check((1000 + low * 31 % 9000) * 10000 + low);
+}
+
 }  // namespace

@@ -39,28 +39,31 @@ inline const exponent_text& exponent_text_of(int exponent) {
   return exponent_texts[static_cast<std::size_t>(exponent - min_exponent)];
 }
 
-// "0000" to "9999" as 4 bytes each, first digit lowest: the last four of
-// eight digits in one lookup, where arithmetic would take a long chain of
-// multiplications.
-inline constexpr auto four_digit_texts = [] {
-  std::array<std::uint32_t, 10000> t{};
-  for (std::uint32_t i = 0; i < t.size(); ++i) {
-    t[i] = (('0' + i / 1000) | (('0' + i / 100 % 10) << 8) | (('0' + i / 10 % 10) << 16) |
-            (('0' + i % 10) << 24));
-  }
-  return t;
-}();
-
-// "1.000" to "9.999" for the four leading digits 1000 to 9999, at
-// point_texts[digits - 1000], in the low 5 of 8 bytes: one store writes the
-// first digit, the point and three more, where inserting the point into
-// the digits took four instructions a value (callgrind).
-inline constexpr auto point_texts = [] {
-  std::array<std::uint64_t, 9000> t{};
-  for (std::uint64_t i = 0; i < t.size(); ++i) {
+// The texts of the eight digits' two halves, in one object so that one
+// address reaches both (each table apart took an address a value more,
+// callgrind).
+struct digit_text_tables {
+  // "1.000" to "9.999" for the four leading digits 1000 to 9999, at
+  // point[digits - 1000], in the low 5 of 8 bytes: one store writes the
+  // first digit, the point and three more, where inserting the point into
+  // the digits took four instructions a value (callgrind).
+  std::array<std::uint64_t, 9000> point;
+  // "0000" to "9999" as 4 bytes each, first digit lowest: the last four of
+  // eight digits in one lookup, where arithmetic would take a long chain of
+  // multiplications.
+  std::array<std::uint32_t, 10000> four;
+};
+inline constexpr digit_text_tables digit_texts = [] {
+  digit_text_tables t{};
+  for (std::uint64_t i = 0; i < t.point.size(); ++i) {
     const std::uint64_t digits = i + 1000;
-    t[i] = ('0' + digits / 1000) | (std::uint64_t{'.'} << 8) | (('0' + digits / 100 % 10) << 16) |
-           (('0' + digits / 10 % 10) << 24) | (('0' + digits % 10) << 32);
+    t.point[i] = ('0' + digits / 1000) | (std::uint64_t{'.'} << 8) |
+                 (('0' + digits / 100 % 10) << 16) | (('0' + digits / 10 % 10) << 24) |
+                 (('0' + digits % 10) << 32);
+  }
+  for (std::uint32_t i = 0; i < t.four.size(); ++i) {
+    t.four[i] = (('0' + i / 1000) | (('0' + i / 100 % 10) << 8) | (('0' + i / 10 % 10) << 16) |
+                 (('0' + i % 10) << 24));
   }
   return t;
 }();
@@ -72,10 +75,12 @@ inline char* write_eight_digit_exponent(char* out, bool negative, std::uint64_t 
                                         const exponent_text& exponent) {
   *out = '-';
   out += static_cast<int>(negative);
-  const std::uint32_t high = static_cast<std::uint32_t>(digits) / 10000u;
-  const std::uint32_t low = static_cast<std::uint32_t>(digits) - high * 10000u;
-  std::memcpy(out, &point_texts[high - 1000], 8);
-  std::memcpy(out + 5, &four_digit_texts[low], 4);
+  // digits / 10000 for digits below 4.9e8, by a multiplier that fits an
+  // instruction's 32 bits (the 32-bit division's does not).
+  const std::uint64_t high = digits * 109951163u >> 40;
+  const std::uint64_t low = digits - high * 10000u;
+  std::memcpy(out, &digit_texts.point[high - 1000], 8);
+  std::memcpy(out + 5, &digit_texts.four[low], 4);
   std::memcpy(out + 9, exponent.data(), 8);
   return out + 14;
 }
