@@ -1,8 +1,9 @@
 // The reader's path for the usual data line: parsed in place in the input's
 // buffer, without its end searched for first, a field at a time in the
 // shapes parse_usual_number takes, each followed by the layout's one
-// separator and a field's first byte, the last one by the line end (or by
-// more fields, after which the line end is searched for). A line it cannot
+// separator (the byte after it is the next field's first, which its parse
+// checks), the last one by the line end (or by more fields, after which the
+// line end is searched for). A line it cannot
 // read is left whole to the general path (read_line, then the field
 // syntax), which reads it from its start and takes the notes.
 #pragma once
@@ -31,8 +32,6 @@ struct whole_line {
 
 namespace whole_line_detail {
 
-// Whether the number that ends at `end` is followed by one separator of
-// `syntax` and the first byte of a field (as the syntaxes' next_in_room).
 // The bytes that separate two fields of `delimiter` (0: blanks): a table,
 // one load, where comparing a byte with a blank and a tab took four
 // instructions more a field (callgrind).
@@ -47,6 +46,8 @@ inline constexpr auto separator_bytes = [] {
   return t;
 }();
 
+// Whether the number that ends at `end` is followed by one separator of
+// `syntax` and the first byte of a field (as the syntaxes' next_in_room).
 template <class syntax>
 inline bool separates(const char* end) {
   const auto separator = static_cast<unsigned char>(end[0]);
