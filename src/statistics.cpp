@@ -32,8 +32,8 @@ namespace {
 // to their sums, each in line order. The channels of a group are summed
 // side by side, so that their additions overlap instead of each waiting
 // for the one before, and their sums stay in registers for the whole
-// block (4.5 instructions a value as one loop over all channels, 2.4 in
-// groups of eight).
+// block (4.5 instructions a value as one loop over all channels, 3.6 in
+// groups of eight, callgrind).
 template <int width>
 void add_rows(const sample_row* rows, int first, std::int32_t lines, double* sums) {
   double group[width];
@@ -59,7 +59,7 @@ channel_means compute_channel_means(int total_columns, std::int32_t line_count,
     const std::int32_t lines = lines_in_block(b, line_count);
     int k = 1;
     for (; total_columns - k >= 8; k += 8) add_rows<8>(rows, k, lines, sums);
-    for (; total_columns - k >= 8; k += 8) add_rows<8>(rows, k, lines, sums);
+    for (; total_columns - k >= 4; k += 4) add_rows<4>(rows, k, lines, sums);
     for (; k < total_columns; ++k) add_rows<1>(rows, k, lines, sums);
   }
   for (int k = 1; k < total_columns; ++k) {

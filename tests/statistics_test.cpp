@@ -94,6 +94,24 @@ TEST(channel_means, are_summed_in_double_precision) {
   }
 }
 
+// Every channel count, so that each way channels are grouped is summed:
+// channel k holds 1e17 k, k, -1e17 k and 3k, whose sum in line order is 3k
+// (k is lost beside 1e17 k) and in any other order may not be.
+TEST(channel_means, every_channel_count_sums_each_channel_in_line_order) {
+  for (int channels = 1; channels <= 16; ++channels) {
+    SCOPED_TRACE("channels: " + std::to_string(channels));
+    clear_table();
+    for (int k = 1; k <= channels; ++k) {
+      const auto f = static_cast<float>(k);
+      fill_row(k, {1e17f * f, f, -1e17f * f, 3 * f});
+    }
+    const channel_means means = compute_channel_means(channels + 1, 4, 1);
+    for (int k = 1; k <= channels; ++k) {
+      EXPECT_EQ(means.of[k], 0.75f * static_cast<float>(k)) << "channel " << k;
+    }
+  }
+}
+
 TEST(channel_means, only_when_asked_and_only_with_data) {
   clear_table();
   fill_row(1, {4, 6});
