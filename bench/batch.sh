@@ -15,20 +15,8 @@
 set -euo pipefail
 runs=${1:-3}
 files=6
-root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build-bench"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCHANSEP_BENCH=ON -DCHANSEP_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 >/dev/null
-bin="$build/chansep"
-tools="$build/bench"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-
-warm_bytes=${CHANSEP_BENCH_WARM:-2000000000}
-warm() { if [ "$warm_bytes" != 0 ]; then "$tools/io_floor" warm "$warm_bytes"; fi; }
-median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
-best() { sort -g | head -1; }
+# shellcheck source=bench/common.sh
+source "$(dirname "$0")/common.sh"
 
 # The recordings, each in a folder of its own with its answers: scaling on,
 # a factor per channel, means removed, two header lines.

@@ -15,16 +15,10 @@
 set -euo pipefail
 lines=${1:-100000}
 channels=16
-root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build-bench"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCHANSEP_BENCH=ON -DCHANSEP_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 >/dev/null
-bin="$build/chansep"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+# shellcheck source=bench/common.sh
+source "$(dirname "$0")/common.sh"
 
-"$build/bench/make_input" "$lines" "$channels" 2 > default.txt
+"$tools/make_input" "$lines" "$channels" 2 > default.txt
 # name | options | fields a line holds | how the default file is rewritten
 layouts=(
   "default||$((channels + 2))|cat"

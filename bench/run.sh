@@ -16,17 +16,9 @@
 # cat copies to /dev/null without reading the data.)
 set -euo pipefail
 runs=${1:-5}
-root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build-bench"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCHANSEP_BENCH=ON -DCHANSEP_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 >/dev/null
-bin="$build/chansep"
-tools="$build/bench"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+# shellcheck source=bench/common.sh
+source "$(dirname "$0")/common.sh"
 
-median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 # Wall seconds, peak resident KiB, user and system seconds of a command
 # reading standard input from $stdin_file (default /dev/null), as
 # "seconds kib user system".
@@ -37,10 +29,7 @@ measure() {
   end=$(date +%s%N)
   echo "$(awk -v a="$start" -v b="$end" 'BEGIN {printf "%.4f", (b - a) / 1e9}') $(cat "$work/time")"
 }
-warm_bytes=${CHANSEP_BENCH_WARM:-2000000000}
-warm() { if [ "$warm_bytes" != 0 ]; then "$tools/io_floor" warm "$warm_bytes"; fi; }
 range() { sort -g | awk 'NR == 1 {a = $1} {b = $1} END {print a " to " b}'; }
-best() { sort -g | head -1; }
 
 # Answers: scaling on (G/volt, volts), a factor per channel, means removed,
 # two header lines.
