@@ -17,8 +17,7 @@ namespace {
 
 // A number as the warnings show it: "%14.7g" without its padding.
 std::string shown(double value) {
-  const std::string text = render(conversion::general_14_7, value);
-  return text.substr(text.find_first_not_of(' '));
+  return render_unpadded(conversion::general_14_7, value);
 }
 
 // "1 field holds" or "12 fields hold".

@@ -17,8 +17,7 @@ std::string count_of(std::int64_t count, std::string_view noun) {
 
 // A number without the padding of "%14.7g".
 std::string shown(double value) {
-  const std::string text = render(conversion::general_14_7, value);
-  return text.substr(text.find_first_not_of(' '));
+  return render_unpadded(conversion::general_14_7, value);
 }
 
 // A name as an answer: in double quotes when it holds a blank or a byte a

@@ -352,8 +352,8 @@ std::string layout_description(const data_layout& layout) {
   };
   if (!layout.index) add("no index");
   if (layout.rate > 0) {
-    const std::string rate = render(conversion::general_14_7, layout.rate);
-    add("no time field, line i at i/" + rate.substr(rate.find_first_not_of(' ')) + " s");
+    add("no time field, line i at i/" + render_unpadded(conversion::general_14_7, layout.rate) +
+        " s");
   }
   if (layout.delimiter == ',') add("fields separated by commas");
   if (layout.delimiter == ';') add("fields separated by semicolons");

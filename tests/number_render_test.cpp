@@ -97,6 +97,21 @@ TEST(render, each_conversion_writes_its_format) {
   }
 }
 
+// Inside a sentence: the same text without the blanks before it.
+TEST(render, unpadded_drops_only_the_leading_blanks) {
+  const render_case cases[] = {
+      {conversion::general_14_7, 2.5, "2.5"},
+      {conversion::general_14_7, -2.5, "-2.5"},
+      {conversion::general_14_7, 12345678, "1.234568e+007"},
+      {conversion::general_14_7, 123456789012345.0, "1.234568e+014"},
+      {conversion::exponent_14_7, -inf, "-inf"},
+      {conversion::fixed, 1e17, "100000000000000000.000000"},
+  };
+  for (const auto& t : cases) {
+    EXPECT_EQ(render_unpadded(t.c, t.value), t.expected) << t.value;
+  }
+}
+
 TEST(render, largest_fixed_fits_its_room) {
   const std::string text = render(conversion::fixed, -1.7976931348623157e308);
   EXPECT_EQ(text.size(), 1 + 309 + 1 + 6u);

@@ -189,6 +189,14 @@ std::string render(conversion c, double value) {
   return {text, render_to(text, c, value)};
 }
 
+std::string render_unpadded(conversion c, double value) {
+  char text[max_render_size];
+  const char* const end = render_to(text, c, value);
+  const char* first = text;
+  while (first != end && *first == ' ') ++first;
+  return {first, end};
+}
+
 std::string render_integer(std::int64_t value) {
   char text[21];
   char* out = text;

@@ -28,6 +28,10 @@ char* render_to(char* out, conversion c, double value);
 // render_to as a string.
 std::string render(conversion c, double value);
 
+// render without the blanks that pad it to its width, as a number is shown
+// inside a sentence.
+std::string render_unpadded(conversion c, double value);
+
 // "%ld": the decimal digits of `value`, a leading "-" when it is negative.
 std::string render_integer(std::int64_t value);
 
