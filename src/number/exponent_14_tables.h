@@ -86,10 +86,10 @@ inline char* write_eight_digit_exponent(char* out, bool negative, std::uint64_t 
 }
 
 // One row per biased binary exponent of a magnitude from 2^-28 to 2^26. With
-// m the 53-bit significand, a magnitude of that exponent has the decimal
-// exponent `lower_exponent`, or one more when m >= first_of_upper_decade.
-// With the decimal exponent d, m * 2^e * 10^(7 - d) has 8 integer digits and
-// f fraction bits; to_eight_digits[d - lower_exponent] is 5^(7 - d) *
+// m the 53-bit significand, a magnitude of that exponent has the row's lower
+// decimal exponent, or one more when m >= first_of_upper_decade. With the
+// decimal exponent d, m * 2^e * 10^(7 - d) has 8 integer digits and f
+// fraction bits; to_eight_digits[d - the lower exponent] is 5^(7 - d) *
 // 2^(64 - f), so that m times it holds the integer part in its high 64 bits
 // and the exact fraction in its low 64.
 // Each row fills 64 bytes, so that a row's place is the biased exponent
@@ -97,10 +97,9 @@ inline char* write_eight_digit_exponent(char* out, bool negative, std::uint64_t 
 struct alignas(64) scale_row {
   std::uint64_t first_of_upper_decade;
   std::uint64_t to_eight_digits[2];
-  // The texts of lower_exponent, lower_exponent + 1 and lower_exponent + 2
-  // (for a magnitude of the upper decade that rounds up to 10.0000000).
+  // The texts of the lower exponent, one more and two more (for a
+  // magnitude of the upper decade that rounds up to 10.0000000).
   exponent_text exponent_texts[3];
-  int lower_exponent;
 };
 // The least significand m (capped at 2^53) with m * 2^e >= 10^d, for
 // -80 <= e <= -27 and -8 <= d <= 8: where magnitudes of binary exponent e
@@ -136,7 +135,6 @@ inline constexpr auto scale_rows = [] {
       if (k < 0 || fraction_bits > 64) continue;
       t[i].to_eight_digits[step] = pow5_u64[static_cast<std::size_t>(k)] << (64 - fraction_bits);
     }
-    t[i].lower_exponent = low;
     for (int step = 0; step < 3; ++step)
       write_exponent(t[i].exponent_texts[step].data(), low + step);
   }

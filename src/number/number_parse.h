@@ -209,6 +209,15 @@ constexpr std::size_t signed_power_at(int k, std::size_t negative) {
   return 2 * static_cast<std::size_t>(k + 22) + negative;
 }
 
+// The float of `digits` (below 2^31) times the signed power at `place` in
+// signed_powers_of_ten: double_for_float with the sign in the same product.
+// Below 2^31 the 32-bit conversion to double is exact and needs no
+// widening first.
+inline float signed_float(std::uint64_t digits, std::size_t place) {
+  return static_cast<float>(static_cast<double>(static_cast<std::int32_t>(digits)) *
+                            signed_powers_of_ten[place]);
+}
+
 // Where the power for the scale of "%.7e" (its exponent less 7) is in
 // signed_powers_of_ten, plus 2 (so that 0 is none), for a positive number,
 // from the exponent's bytes after its letter, each xor '0' and the sign xor
@@ -261,13 +270,9 @@ inline const char* parse_usual_number(const char* first, float& value) {
     if ((((checked + limits) | checked) & repeat_byte(0x80)) != 0) return nullptr;
     // Byte 0 of x, the mark, is 0: the lead digit takes its place.
     const std::uint64_t digits = x | lead;
-    // Eight digits are below 2^31: the 32-bit conversion to double is
-    // exact and needs no widening first.
     if (x >= std::uint64_t{10} << 56) {
       // "%.6f": the seven digits lead, f1..f6, as eight with a leading zero.
-      value = static_cast<float>(
-          static_cast<double>(static_cast<std::int32_t>(eight_digit_value(digits << 8))) *
-          signed_powers_of_ten[signed_power_at(-6, 0) + negative]);
+      value = signed_float(eight_digit_value(digits << 8), signed_power_at(-6, negative));
       return p + 8;
     }
     // "%.7e": the eight digits lead, f1..f7, then the exponent: its letter,
@@ -282,9 +287,7 @@ inline const char* parse_usual_number(const char* first, float& value) {
     if ((z & 0x0000F9DEu) != 0) return nullptr;
     const std::size_t place = usual_scale_places[(z >> 16) | ((z & 0x0600u) << 7)];
     if (place == 0) return nullptr;
-    value = static_cast<float>(
-        static_cast<double>(static_cast<std::int32_t>(eight_digit_value(digits))) *
-        signed_powers_of_ten[place - 2 + negative]);
+    value = signed_float(eight_digit_value(digits), place - 2 + negative);
     return p + 13;
   }
 }
@@ -299,8 +302,8 @@ inline const char* parse_data_number_in_room(const char* first, const char* last
   // takes the general path. Signs are taken without branches: they are as
   // good as random in recorded data.
   if constexpr (std::endian::native == std::endian::little) {
-    const bool negative = *first == '-';
-    const char* const p = first + static_cast<int>(negative);
+    const auto negative = static_cast<std::size_t>(*first == '-');
+    const char* const p = first + negative;
     // "d.dddddd": the digits become 0..9 and the mark 0.
     constexpr std::uint64_t pattern = 0x3030303030300030u | std::uint64_t{mark} << 8;
     const std::uint64_t head = load8(p) ^ pattern;
@@ -318,7 +321,7 @@ inline const char* parse_data_number_in_room(const char* first, const char* last
       const char letter = static_cast<char>(*end | 0x20);
       if (letter != 'e' && letter != 'd') {
         if (!is_digit(*end)) {
-          value = static_cast<float>(double_for_float(digits, scale) * signs[negative]);
+          value = signed_float(digits, signed_power_at(scale, negative));
           return end;
         }
       } else {
@@ -326,7 +329,7 @@ inline const char* parse_data_number_in_room(const char* first, const char* last
         if (two_digit_exponent(end + 1, exponent)) {
           scale += exponent;
           if (scale >= -22 && scale <= 22) {
-            value = static_cast<float>(double_for_float(digits, scale) * signs[negative]);
+            value = signed_float(digits, signed_power_at(scale, negative));
             return end + 4;
           }
         }
