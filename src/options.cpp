@@ -297,9 +297,9 @@ bool answer_arguments(const std::vector<std::string>& words, run_options& option
       layout_option = option_table[k].name;
     }
   }
-  for (const char* finder : {"--layout=auto", "--inspect"}) {
-    const bool given =
-        std::string_view(finder) == "--inspect" ? options.report_layout : options.layout_auto;
+  const std::pair<const char*, bool> finders[] = {{"--layout=auto", options.layout_auto},
+                                                  {"--inspect", options.report_layout}};
+  for (const auto& [finder, given] : finders) {
     if (given && !layout_option.empty()) {
       return refuse(std::string(finder) + " cannot be combined with " + std::string(layout_option) +
                         ": it finds the layout in the file",

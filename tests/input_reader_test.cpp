@@ -249,8 +249,8 @@ std::string random_field(std::mt19937_64& rng, char delimiter, char mark) {
 }
 
 // A random data file of `syntax` with lines of `fields` fields after an
-// index: mostly usual, some short, long, blank, with other separators or
-// line ends.
+// index: mostly usual, some short, long, blank, with other, doubled or
+// wrong separators or other line ends.
 std::string random_lines(std::mt19937_64& rng, char delimiter, char mark, int fields, int lines) {
   const std::string separator = delimiter == 0 ? " " : std::string(1, delimiter);
   std::string text;
@@ -263,7 +263,15 @@ std::string random_lines(std::mt19937_64& rng, char delimiter, char mark, int fi
     std::string line = std::to_string(p + 1);
     const int count = fields + (kind == 1 ? -1 : kind == 2 ? 2 : 0);
     for (int k = 0; k < count; ++k) {
-      line += kind == 3 && k == 1 ? (delimiter == 0 ? "\t" : separator + " ") : separator;
+      if (kind == 3 && k == 1) {
+        line += delimiter == 0 ? "\t" : separator + " ";
+      } else if (kind == 7 && k == 1) {
+        line += separator + separator;  // two blanks, or an empty field
+      } else if (kind == 8 && k == 1) {
+        line += delimiter == 0 ? ";" : delimiter == '\t' ? " " : "|";  // no separator of the syntax
+      } else {
+        line += separator;
+      }
       line += random_field(rng, delimiter, mark);
     }
     if (kind == 4) line = " " + line;
