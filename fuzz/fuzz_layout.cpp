@@ -15,10 +15,10 @@
 #include <fstream>
 #include <string>
 
-#include "console.h"
+#include "finder/text_layout.h"
+#include "host/console.h"
+#include "input/sample_table.h"
 #include "layout_command.h"
-#include "layout_finder.h"
-#include "sample_table.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 
 #include "answer_reader.h"
 #include "chansep.h"
-#include "console.h"
-#include "sample_table.h"
+#include "host/console.h"
+#include "input/sample_table.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "host/platform.h"
 #include "number/number_parse.h"
-#include "platform.h"
 
 namespace {
 

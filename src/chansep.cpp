@@ -8,20 +8,21 @@
 #include <string_view>
 
 #include "answer_reader.h"
-#include "channel_files.h"
-#include "console.h"
-#include "data_warnings.h"
 #include "dialogue.h"
-#include "file_layout.h"
-#include "input_file.h"
-#include "input_reader.h"
-#include "layout_report.h"
-#include "name_field.h"
+#include "finder/layout_finder.h"
+#include "finder/layout_report.h"
+#include "host/console.h"
+#include "host/name_field.h"
+#include "host/platform.h"
+#include "input/data_layout.h"
+#include "input/data_warnings.h"
+#include "input/input_file.h"
+#include "input/input_reader.h"
+#include "input/sample_table.h"
+#include "input/statistics.h"
 #include "number/number_render.h"
-#include "parameter_file.h"
-#include "platform.h"
-#include "sample_table.h"
-#include "statistics.h"
+#include "output/channel_files.h"
+#include "output/parameter_file.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include "dialogue.h"
 
 #include "answer_reader.h"
-#include "console.h"
+#include "host/console.h"
+#include "host/platform.h"
 #include "number/number_render.h"
-#include "platform.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "console.h"
-#include "file_layout.h"
-#include "layout_report.h"
+#include "finder/layout_finder.h"
+#include "finder/layout_report.h"
+#include "host/console.h"
 
 int report_file_layout(const run_options& options) {
   const file_layout found = find_file_layout(options.input_name);

@@ -1,9 +1,9 @@
 // The entry point: the console prepared, the arguments answered, then one run.
 #include "chansep.h"
-#include "console.h"
+#include "host/console.h"
+#include "host/platform.h"
 #include "layout_command.h"
 #include "options.h"
-#include "platform.h"
 
 int main(int argc, char** argv) {
   setup_console_output();

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <utility>
 
-#include "console.h"
+#include "host/console.h"
+#include "host/platform.h"
+#include "input/sample_table.h"
 #include "number/number_parse.h"
 #include "number/number_render.h"
-#include "platform.h"
-#include "sample_table.h"
 
 namespace {
 
@@ -119,29 +119,10 @@ bool read_value(std::string_view text, number_variant variant, double& value) {
   return true;
 }
 
-// The rate of --rate=HZ: a positive finite number.
-// The rates --rate takes: from a sample in 1,000 s to a sample a nanosecond,
-// so that every line's time i / rate stays a finite, non-zero number.
-constexpr double lowest_rate = 0.001;
-constexpr double highest_rate = 1e9;
-
 // The rate of --rate=HZ: a number from lowest_rate to highest_rate.
 bool read_rate(std::string_view text, double& rate) {
   return read_value(text, number_variant::answer_real, rate) && rate >= lowest_rate &&
          rate <= highest_rate;
-}
-
-// The unit of --time-unit=U.
-bool read_time_unit(std::string_view text, time_unit& unit) {
-  constexpr std::pair<std::string_view, time_unit> units[] = {
-      {"s", time_unit::s}, {"ms", time_unit::ms}, {"us", time_unit::us}, {"ns", time_unit::ns}};
-  for (const auto& [name, value] : units) {
-    if (text == name) {
-      unit = value;
-      return true;
-    }
-  }
-  return false;
 }
 
 // The count of --max-lines=N: a whole number from 1 to max_line_limit.
@@ -150,18 +131,6 @@ bool read_max_lines(std::string_view text, std::int32_t& lines) {
   if (!read_value(text, number_variant::answer_integer, count)) return false;
   if (!(count >= 1 && count <= max_line_limit)) return false;
   lines = static_cast<std::int32_t>(count);
-  return true;
-}
-
-// The byte of --delimiter=C.
-bool read_delimiter(std::string_view text, char& delimiter) {
-  if (text == "," || text == ";") {
-    delimiter = text.front();
-  } else if (text == "tab") {
-    delimiter = '\t';
-  } else {
-    return false;
-  }
   return true;
 }
 
@@ -342,28 +311,4 @@ bool answer_arguments(const std::vector<std::string>& words, run_options& option
     return true;
   }
   return false;
-}
-
-std::string layout_description(const data_layout& layout) {
-  std::string text;
-  const auto add = [&text](const std::string& part) {
-    if (!text.empty()) text += "; ";
-    text += part;
-  };
-  if (!layout.index) add("no index");
-  if (layout.rate > 0) {
-    add("no time field, line i at i/" + render_unpadded(conversion::general_14_7, layout.rate) +
-        " s");
-  }
-  if (layout.delimiter == ',') add("fields separated by commas");
-  if (layout.delimiter == ';') add("fields separated by semicolons");
-  if (layout.delimiter == '\t') add("fields separated by tabs");
-  if (layout.decimal_comma) add("decimal commas");
-  constexpr const char* unit_names[] = {"", "seconds", "milliseconds", "microseconds",
-                                        "nanoseconds"};
-  if (layout.unit != time_unit::unnamed) {
-    add(std::string("times in ") + unit_names[static_cast<int>(layout.unit)]);
-  }
-  if (layout.relative_time) add("times counted from the first data line's");
-  return text;
 }

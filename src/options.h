@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "input_reader.h"
-#include "sample_table.h"
+#include "input/data_layout.h"
+#include "input/sample_table.h"
 
 // What the command line asks of a run.
 struct run_options {
@@ -30,7 +30,3 @@ struct run_options {
 // that cannot be combined, or a second file). A file named without layout
 // options is read with --layout=auto.
 bool answer_arguments(const std::vector<std::string>& arguments, run_options& options, int& status);
-
-// How `layout` reads the data lines, for the console: "no index; fields
-// separated by commas; decimal commas". Empty for the default layout.
-std::string layout_description(const data_layout& layout);

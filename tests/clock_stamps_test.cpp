@@ -1,5 +1,5 @@
 // Clock stamps: which fields are stamps, and their times to the nanosecond.
-#include "clock_stamps.h"
+#include "input/clock_stamps.h"
 
 #include <gtest/gtest.h>
 

@@ -16,8 +16,8 @@
 
 #include "answer_reader.h"
 #include "chansep.h"
-#include "console.h"
 #include "fault_host.h"
+#include "host/console.h"
 #include "test_support.h"
 
 namespace {

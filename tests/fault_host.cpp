@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "platform.h"
+#include "host/platform.h"
 
 decltype(host_stdout_is_terminal) real_host_stdout_is_terminal;
 decltype(host_open_read) real_host_open_read;

@@ -1,5 +1,5 @@
 // The input file: opening it, and which file it is.
-#include "input_file.h"
+#include "input/input_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

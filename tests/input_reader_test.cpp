@@ -1,4 +1,4 @@
-#include "input_reader.h"
+#include "input/input_reader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "input_file.h"
-#include "sample_table.h"
+#include "input/input_file.h"
+#include "input/sample_table.h"
 #include "test_support.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform.h"
+#include "host/platform.h"
 #include "test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "statistics.h"
+#include "input/statistics.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "input_reader.h"
-#include "sample_table.h"
+#include "input/input_reader.h"
+#include "input/sample_table.h"
 
 namespace {
 

@@ -1,0 +1,133 @@
+// Finding an input file's layout: its start read through the input file's
+// own line reader, so that the lines are split as a run splits them.
+#include "finder/layout_finder.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host/platform.h"
+#include "input/data_warnings.h"
+#include "input/input_file.h"
+#include "input/input_reader.h"
+#include "input/sample_table.h"
+#include "input/statistics.h"
+
+namespace {
+
+// Reads the start of the open input file into `sample`; true when it is
+// the whole file.
+bool read_sample(std::string& sample) {
+  std::string_view line;
+  std::int32_t lines = 0;
+  while (lines <= layout_sample_lines && sample.size() < layout_sample_bytes) {
+    if (!read_line(line)) return !input_read_failed();
+    sample.append(line);
+    ++lines;
+  }
+  return false;
+}
+
+// Converts the lines looked at, `sample`, as `reading` says, as a run would.
+reading_check check_reading(std::string_view name, std::string_view sample,
+                            const layout_finding& finding, const layout_reading& reading) {
+  reading_check check;
+  if (!open_input_bytes(name, sample)) {
+    check.warnings = "no memory to check the layout found";
+    return check;
+  }
+  read_header_lines(finding.header_lines, [](std::int32_t, std::string_view) {});
+  clear_table();
+  data_layout layout = reading.layout;
+  if (reading.rate_unknown) layout.rate = 1000;  // any rate: the lines are what is checked
+  const data_read_result result = read_data_lines(reading.channels + 1, layout, finding.data_lines);
+  const bool failed = input_read_failed();
+  close_input();
+  const data_warnings_result warnings = data_warnings(result, layout, name);
+  check.rate = compute_sample_rate(result.line_count);
+  clear_table();
+  check.clean = !warnings.warned && !failed && result.line_count == finding.data_lines;
+  check.warnings = warnings.text;
+  return check;
+}
+
+// Checks `reading`; a time in numbers that warns is tried once more
+// counted from the first line's, where single precision keeps its steps.
+reading_check check_and_amend(std::string_view name, std::string_view sample,
+                              const layout_finding& finding, layout_reading& reading) {
+  reading_check check = check_reading(name, sample, finding, reading);
+  const bool number_times = reading.layout.rate <= 0 && !reading.rate_unknown &&
+                            !reading.clock_stamps && !reading.layout.relative_time;
+  if (check.clean || !number_times) return check;
+  layout_reading relative = reading;
+  relative.layout.relative_time = true;
+  reading_check second = check_reading(name, sample, finding, relative);
+  if (!second.clean) return check;
+  reading = relative;
+  return second;
+}
+
+}  // namespace
+
+file_layout find_file_layout(std::string_view name) {
+  file_layout found;
+  // A device such as con would read the console, not a recording.
+  if (host_is_device_name(name)) {
+    found.problem = "it names a device, not a file";
+    return found;
+  }
+  if (!open_input_file(name)) {
+    found.problem = input_open_failure_text();
+    return found;
+  }
+  found.opened = true;
+  std::string sample;
+  const bool whole = read_sample(sample);
+  const bool utf16 = input_begins_as_utf16();
+  const bool failed = input_read_failed() && sample.empty();
+  const std::string failure = !failed ? std::string()
+                              : input_file.line_too_long
+                                  ? "its first line is longer than 16 MiB: it is no text file"
+                                  : "it cannot be read: " + host_error_text(input_file.error);
+  close_input();
+  if (utf16) {
+    found.problem = "it is UTF-16 text, which chansep cannot read: save it as ANSI or UTF-8 text";
+    return found;
+  }
+  if (failed) {
+    found.problem = failure;
+    return found;
+  }
+  if (sample.find('\0') != std::string::npos) {
+    found.problem = "it holds zero bytes, as binary files do: it is no text file";
+    return found;
+  }
+  found.finding = find_layout(sample, whole);
+  if (!found.finding.found) {
+    found.problem = found.finding.problem;
+    return found;
+  }
+  for (const bool fallbacks : {false, true}) {
+    if (fallbacks && !found.readings.empty()) break;
+    for (layout_reading reading : found.finding.readings) {
+      if (reading.fallback != fallbacks) continue;
+      const reading_check check = check_and_amend(name, sample, found.finding, reading);
+      if (check.clean) {
+        found.readings.push_back(reading);
+        found.checks.push_back(check);
+      } else if (found.warnings.empty()) {
+        found.warnings = check.warnings;
+      }
+    }
+  }
+  if (found.readings.empty()) {
+    found.problem = "no reading converts its lines without a warning";
+  }
+  return found;
+}
+
+const layout_reading* reading_to_use(const file_layout& found) {
+  if (!found.readings.empty()) return &found.readings.front();
+  if (found.finding.found) return &found.finding.readings.front();
+  return nullptr;
+}

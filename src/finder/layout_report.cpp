@@ -1,0 +1,233 @@
+// The found layout's words and commands.
+#include "finder/layout_report.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host/platform.h"
+#include "input/data_layout.h"
+#include "number/number_render.h"
+
+namespace {
+
+// A count and its noun: "1 line", "2 lines".
+std::string count_of(std::int64_t count, std::string_view noun) {
+  return render_integer(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
+// A number without the padding of "%14.7g".
+std::string shown(double value) {
+  return render_unpadded(conversion::general_14_7, value);
+}
+
+// A name as an answer: in double quotes when it holds a blank or a byte a
+// shell would take for its own.
+std::string answered_name(std::string_view name) {
+  std::string text(name);
+  if (name.find_first_of(" \t&|<>^()") == std::string_view::npos) return text;
+  text.insert(text.begin(), '"');
+  text.push_back('"');
+  return text;
+}
+
+// The output prefix for file `name`: its name without the extension, so
+// that the files go beside it; the whole name when the extension is one of
+// the outputs' own (a number or "par").
+std::string prefix_for(std::string_view name) {
+  const std::size_t folder = host_folder_part(name).size();
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot <= folder) return std::string(name);
+  const std::string_view extension = name.substr(dot + 1);
+  bool digits = !extension.empty();
+  for (const char c : extension) {
+    if (c < '0' || c > '9') digits = false;
+  }
+  if (digits || extension == "par" || extension.empty()) return std::string(name);
+  return std::string(name.substr(0, dot));
+}
+
+const char* role_words(column_role role) {
+  switch (role) {
+    case column_role::index:
+      return "index, not converted";
+    case column_role::time:
+      return "";
+    case column_role::channel:
+      return "channel";
+    case column_role::text:
+      return "text: not every line holds a number, it would read as 0";
+    case column_role::unused:
+      return "numbers, not converted";
+  }
+  return "";
+}
+
+// The columns of the first reading, one a line.
+std::string columns_text(const layout_finding& finding, const layout_reading& reading) {
+  std::string text = "Columns:\n";
+  int channel = 0;
+  for (std::size_t j = 0; j < finding.columns.size(); ++j) {
+    const column_finding& column = finding.columns[j];
+    std::string line = render_integer(static_cast<std::int64_t>(j) + 1);
+    line.insert(0, line.size() < 4 ? 4 - line.size() : 0, ' ');
+    line += "  ";
+    const column_role role = reading.roles[j];
+    line += role_words(role);
+    if (role == column_role::channel) line.append(" ").append(render_integer(++channel));
+    if (role == column_role::time) line += time_field_words(reading);
+    if (role == column_role::text && column.odd_line > 0) {
+      line += " (line " + render_integer(column.odd_line) + ": \"" + column.odd_text + "\")";
+    }
+    if (!column.name.empty()) {
+      if (line.size() < 34) line.resize(34, ' ');
+      line.append("  \"").append(column.name).append("\"");
+    }
+    text += line + "\n";
+  }
+  if (finding.fields > static_cast<int>(finding.columns.size())) {
+    text += "  and " +
+            count_of(finding.fields - static_cast<int>(finding.columns.size()), "column") +
+            " more, not converted\n";
+  }
+  return text;
+}
+
+// Where the reading's rate comes from, for the console.
+std::string rate_text(const layout_finding& finding, const layout_reading& reading,
+                      const reading_check& check) {
+  if (reading.rate_unknown) {
+    return "not in the file: the lines hold no time, so put the sample rate for HZ in --rate=HZ";
+  }
+  if (reading.layout.rate > 0) {
+    return shown(reading.layout.rate) + " samples/sec, from header line " +
+           render_integer(finding.header_rate_line);
+  }
+  if (!check.rate.known) return "unknown: fewer than two data lines give an interval";
+  return shown(check.rate.rate) + " samples/sec, from the times";
+}
+
+// The answers for file `name` as `reading` converts it, unscaled, means kept.
+std::string answers_for(std::string_view name, const layout_finding& finding,
+                        const layout_reading& reading) {
+  return answered_name(name) + " " + answered_name(prefix_for(name)) + " " +
+         render_integer(reading.channels) + " 2 2 " + render_integer(finding.header_lines);
+}
+
+}  // namespace
+
+std::string layout_options_text(const layout_reading& reading) {
+  std::string text;
+  for (const std::string& option : layout_options(reading.layout, reading.rate_unknown)) {
+    if (!text.empty()) text += " ";
+    text += host_command_argument(option);
+  }
+  return text;
+}
+
+std::string conversion_command(std::string_view name, const layout_finding& finding,
+                               const layout_reading& reading) {
+  const std::string options = layout_options_text(reading);
+  std::string command = host_piped_command(answers_for(name, finding, reading));
+  if (!options.empty()) command.append(" ").append(options);
+  return command;
+}
+
+std::string layout_report_text(std::string_view name, const file_layout& found) {
+  std::string text = "File: " + std::string(name) + "\n";
+  if (!found.opened) return text + "Not read: " + found.problem + ".\n";
+  const layout_finding& finding = found.finding;
+  if (finding.lines_looked_at > 0) {
+    text += "Looked at: " +
+            (finding.whole_file ? "the whole file, " + count_of(finding.lines_looked_at, "line")
+                                : "its first " + count_of(finding.lines_looked_at, "line")) +
+            "\n";
+  }
+  const layout_reading* const used = reading_to_use(found);
+  if (used == nullptr) return text + "No layout found: " + found.problem + ".\n";
+  text += "Header: " + (finding.header_lines == 0 ? std::string("none")
+                                                  : count_of(finding.header_lines, "line"));
+  if (!finding.names_line.empty()) text += "; the last names the columns:\n  " + finding.names_line;
+  text +=
+      "\nLayout: " + field_syntax_words(used->layout.delimiter, used->layout.decimal_comma) + "\n";
+  // A reading of the other syntax a file allows has columns of its own.
+  if (used->layout.delimiter == finding.delimiter &&
+      used->layout.decimal_comma == finding.decimal_comma &&
+      used->roles.size() == finding.columns.size()) {
+    text += columns_text(finding, *used);
+  }
+  if (found.readings.empty()) {
+    const std::string options = layout_options_text(*used);
+    return text + "Read so, as " + reading_summary(*used) +
+           ", its lines draw warnings, so no command is offered:\n" + found.warnings +
+           "\nCheck the lines named. The layout options of this reading: " +
+           (options.empty() ? std::string("none") : options) +
+           "; the answers: " + channel_count_text(used->channels) + ", " +
+           count_of(finding.header_lines, "header line") + ".\n";
+  }
+  const layout_reading& first = found.readings.front();
+  text += "Sample rate: " + rate_text(finding, first, found.checks.front()) + "\n";
+  if (first.unit_guessed) {
+    text +=
+        "Times: whole numbers with no unit named, read as milliseconds; for microseconds "
+        "give --time-unit=us instead.\n";
+  }
+  if (found.readings.size() > 1) {
+    text += count_of(static_cast<std::int64_t>(found.readings.size()), "reading") +
+            ", which the file cannot tell apart (" + finding.ambiguity + "):\n";
+    for (std::size_t k = 0; k < found.readings.size(); ++k) {
+      const layout_reading& reading = found.readings[k];
+      text += "Reading " + render_integer(static_cast<std::int64_t>(k) + 1) + ": " +
+              reading_summary(reading) + "; " +
+              field_syntax_words(reading.layout.delimiter, reading.layout.decimal_comma) +
+              "; sample rate " + rate_text(finding, reading, found.checks[k]) +
+              "; convert it with\n" + conversion_command(name, finding, reading) + "\n";
+    }
+    return text;
+  }
+  text += "To convert it unscaled, with the means kept (the answers: the file, the prefix, " +
+          channel_count_text(first.channels) + ", no scaling, means kept, " +
+          count_of(finding.header_lines, "header line") + "):\n" +
+          conversion_command(name, finding, first) + "\n";
+  return text;
+}
+
+std::string auto_layout_text(std::string_view name, const file_layout& found) {
+  const layout_reading* const used = reading_to_use(found);
+  if (used == nullptr) {
+    return "\n Layout: none found in " + std::string(name) + " (" + found.problem +
+           "); its lines are read as an index, the time in seconds and the channels. \n";
+  }
+  const layout_finding& finding = found.finding;
+  const layout_reading& reading = *used;
+  std::string text = "\n Layout found in " + std::string(name) + ": " +
+                     count_of(finding.header_lines, "header line") + "; " +
+                     field_syntax_words(reading.layout.delimiter, reading.layout.decimal_comma) +
+                     "; " + reading_summary(reading);
+  if (reading.layout.rate > 0) {
+    text += ", " + shown(reading.layout.rate) + " samples/sec from header line " +
+            render_integer(finding.header_rate_line);
+  }
+  text += ". \n Answers it suggests: " + channel_count_text(reading.channels) + ", " +
+          count_of(finding.header_lines, "header line") + ". \n";
+  if (found.readings.size() > 1) {
+    text += " Warning:  the file reads more than one way (" + finding.ambiguity +
+            "); it is read as " + reading_summary(reading) + ". chansep --inspect shows both. \n";
+  }
+  return text;
+}
+
+std::string answers_against_layout_text(int channels, int found_channels, int header_lines,
+                                        int found_header_lines) {
+  std::string text;
+  if (channels != found_channels) {
+    text += render_integer(channels) + " channels were answered, the layout found has " +
+            render_integer(found_channels);
+  }
+  if (header_lines != found_header_lines) {
+    if (!text.empty()) text += "; ";
+    text += render_integer(header_lines) + " header lines were answered, the layout found has " +
+            render_integer(found_header_lines);
+  }
+  return text.empty() ? text : "\n Warning:  " + text + ": check the answers. \n";
+}

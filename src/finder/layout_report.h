@@ -1,0 +1,35 @@
+// A found layout in words: the report of chansep --inspect, the lines a run
+// with --layout=auto shows, and the command that converts a file as found.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "finder/layout_finder.h"
+
+// The report of chansep --inspect on file `name`: the lines looked at, the
+// header, the fields, the columns, the rate and what the file cannot say,
+// then the command that converts it unscaled (two when the file reads two
+// ways), each command on a line of its own, the last line a command.
+// Without a layout, why not.
+std::string layout_report_text(std::string_view name, const file_layout& found);
+
+// The command that converts file `name` unscaled and with the means kept,
+// as `reading` of `finding` says, in this host's form: the answers piped
+// into chansep and the layout options.
+std::string conversion_command(std::string_view name, const layout_finding& finding,
+                               const layout_reading& reading);
+
+// The layout options of `reading`: "--no-index --delimiter=,"; empty for
+// the default layout. A rate the file does not give is written --rate=HZ.
+std::string layout_options_text(const layout_reading& reading);
+
+// The warning of a run with --layout=auto whose answered channel or header
+// line count is not the layout found's; empty when both agree.
+std::string answers_against_layout_text(int channels, int found_channels, int header_lines,
+                                        int found_header_lines);
+
+// What a run with --layout=auto says when it has found the layout of
+// `name`: the layout and the answers it suggests, or why none was found
+// and how the lines are read instead.
+std::string auto_layout_text(std::string_view name, const file_layout& found);

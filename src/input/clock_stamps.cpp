@@ -1,0 +1,118 @@
+// Reading clock stamps: the date as days since 1970, the clock as seconds.
+#include "input/clock_stamps.h"
+
+#include <cstdint>
+
+#include "number/number_parse.h"
+
+namespace {
+
+// A cursor over the stamp's bytes.
+struct stamp_reader {
+  std::string_view text;
+  std::size_t at = 0;
+
+  bool take(char c) {
+    if (at == text.size() || text[at] != c) return false;
+    ++at;
+    return true;
+  }
+  // Exactly `count` digits as a number; false when they are not there.
+  bool digits(int count, int& value) {
+    value = 0;
+    for (int k = 0; k < count; ++k) {
+      if (at == text.size() || !is_digit(text[at])) return false;
+      value = value * 10 + (text[at++] - '0');
+    }
+    return true;
+  }
+};
+
+constexpr bool is_leap_year(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+constexpr int days_in_month(int year, int month) {
+  constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && is_leap_year(year) ? 29 : days[month - 1];
+}
+
+// Days from 1970-01-01 to the given day of the proleptic Gregorian calendar
+// (a day count in eras of 400 years, which hold 146097 days each).
+constexpr std::int64_t days_since_1970(int year, int month, int day) {
+  const int y = year - (month <= 2 ? 1 : 0);
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int year_of_era = y - era * 400;
+  const int day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const int day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+  return std::int64_t{era} * 146097 + day_of_era - 719468;
+}
+
+static_assert(days_since_1970(1970, 1, 1) == 0);
+static_assert(days_since_1970(2000, 3, 1) == 11017);
+
+// The date at the reader's place and its joint ("T" or one blank), as days
+// since 1970; false, the reader where it was, when there is none.
+bool read_date(stamp_reader& in, std::int64_t& days) {
+  stamp_reader r = in;
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  if (!r.digits(4, year) || !r.take('-') || !r.digits(2, month) || !r.take('-') ||
+      !r.digits(2, day)) {
+    return false;
+  }
+  if (month < 1 || month > 12 || day < 1 || day > days_in_month(year, month)) return false;
+  if (!r.take('T') && !r.take(' ')) return false;
+  days = days_since_1970(year, month, day);
+  in = r;
+  return true;
+}
+
+}  // namespace
+
+bool read_clock_stamp(std::string_view field, char mark, clock_stamp& stamp) {
+  stamp_reader in{field};
+  std::int64_t days = 0;
+  const bool dated = read_date(in, days);
+  int hours = 0;
+  int minutes = 0;
+  int seconds = 0;
+  // One or two digits of hours.
+  if (!in.digits(1, hours)) return false;
+  int more = 0;
+  if (in.digits(1, more)) hours = hours * 10 + more;
+  if (!in.take(':') || !in.digits(2, minutes) || !in.take(':') || !in.digits(2, seconds)) {
+    return false;
+  }
+  if (hours > 23 || minutes > 59 || seconds > 59) return false;
+  std::int64_t nanoseconds = 0;
+  if (in.take('.') || (mark != '.' && in.take(mark))) {
+    const std::size_t first_digit = in.at;
+    std::int64_t scale = 100000000;
+    while (in.at != field.size() && is_digit(field[in.at]) && scale > 0) {
+      nanoseconds += (field[in.at++] - '0') * scale;
+      scale /= 10;
+    }
+    if (in.at == first_digit) return false;
+  }
+  in.take('Z');
+  if (in.at != field.size()) return false;
+  stamp.dated = dated;
+  stamp.seconds =
+      days * seconds_a_day + std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60 + seconds;
+  stamp.nanoseconds = nanoseconds;
+  return true;
+}
+
+double seconds_between(const clock_stamp& from, const clock_stamp& to, std::int64_t days) {
+  const std::int64_t whole = to.seconds - from.seconds + days * seconds_a_day;
+  // Within about 290 years the difference in nanoseconds fits 63 bits, and
+  // below 2^53 nanoseconds its conversion is exact: one rounding in all.
+  constexpr std::int64_t widest = 9000000000;
+  if (whole > widest || whole < -widest) {
+    return static_cast<double>(whole) +
+           static_cast<double>(to.nanoseconds - from.nanoseconds) / 1e9;
+  }
+  return static_cast<double>(whole * 1000000000 + to.nanoseconds - from.nanoseconds) / 1e9;
+}

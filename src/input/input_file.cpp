@@ -1,0 +1,209 @@
+// The input file's buffer over the host's reads: refilled behind the unread
+// bytes, grown for a long line, and every failure kept for the caller.
+#include "input/input_file.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/platform.h"
+#include "number/number_render.h"
+
+input_file_record input_file;
+
+namespace {
+
+constexpr std::size_t initial_buffer = 1 << 20;
+
+// Moves the unread bytes to the front, and grows the buffer when they fill
+// it. False when it cannot grow: one line fills a buffer of max_line_bytes,
+// or memory ran out. Since the buffer never grows past that, no line found in
+// it can be longer, and the per-line path needs no length check.
+bool make_room() {
+  input_file_record& in = input_file;
+  const std::size_t unread = in.end - in.begin;
+  if (in.begin > 0) {
+    std::memmove(in.buffer, in.buffer + in.begin, unread);
+    in.begin = 0;
+    in.end = unread;
+  }
+  if (in.end < in.capacity) return true;
+  if (in.capacity >= max_line_bytes) {
+    in.at_end = true;
+    in.line_too_long = true;
+    return false;
+  }
+  const std::size_t grown = std::min(in.capacity * 2, max_line_bytes);
+  char* const bigger = static_cast<char*>(std::realloc(in.buffer, grown));
+  if (bigger == nullptr) {
+    in.at_end = true;
+    in.failed = true;
+    in.error = host_out_of_memory_error();
+    return false;
+  }
+  in.buffer = bigger;
+  in.capacity = grown;
+  return true;
+}
+
+// Looks at the file's first bytes, once: a UTF-16 byte-order mark (FF FE
+// or FE FF) is noted, a UTF-8 one (EF BB BF, as spreadsheet programs write
+// it) is taken, so that the first line starts with its own text.
+void look_at_start() {
+  input_file_record& in = input_file;
+  in.start_seen = true;
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(in.buffer + in.begin);
+  const std::size_t size = in.end - in.begin;
+  if (size >= 2) {
+    in.utf16 = (bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF);
+  }
+  if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) in.begin += 3;
+}
+
+}  // namespace
+
+bool open_input_file(std::string_view name) {
+  input_file_record& in = input_file;
+  in.error = 0;
+  in.identity = {};
+  if (!in.name.assign(name)) return false;
+  if (!host_open_read(name, in.file, in.error)) return false;
+  in.buffer = static_cast<char*>(std::malloc(initial_buffer));
+  if (in.buffer == nullptr) {
+    int ignored = 0;
+    host_close(in.file, ignored);
+    in.error = host_out_of_memory_error();
+    return false;
+  }
+  in.capacity = initial_buffer;
+  in.begin = in.end = 0;
+  in.at_end = in.failed = in.line_too_long = false;
+  in.start_seen = in.utf16 = false;
+  in.lines_read = 0;
+  in.identity = host_file_identity(in.file);
+  in.in_memory = false;
+  in.is_open = true;
+  return true;
+}
+
+bool open_input_bytes(std::string_view name, std::string_view bytes) {
+  input_file_record& in = input_file;
+  in.error = 0;
+  in.identity = {};
+  if (!in.name.assign(name)) return false;
+  in.buffer = static_cast<char*>(std::malloc(std::max<std::size_t>(bytes.size(), 1)));
+  if (in.buffer == nullptr) {
+    in.error = host_out_of_memory_error();
+    return false;
+  }
+  if (!bytes.empty()) std::memcpy(in.buffer, bytes.data(), bytes.size());
+  in.capacity = in.end = bytes.size();
+  in.begin = 0;
+  in.at_end = true;
+  in.failed = in.line_too_long = false;
+  in.start_seen = in.utf16 = false;
+  look_at_start();
+  in.lines_read = 0;
+  in.in_memory = true;
+  in.is_open = true;
+  return true;
+}
+
+std::string input_open_failure_text() {
+  return "cannot open file " + std::string(input_file.name.view()) + ": " +
+         host_error_text(input_file.error);
+}
+
+std::string_view input_file_name() {
+  return input_file.name.view();
+}
+
+bool is_input_file(std::string_view name) {
+  return is_same_file(host_name_identity(name), input_file.identity);
+}
+
+const host_file_id& input_file_identity() {
+  return input_file.identity;
+}
+
+bool read_more_input() {
+  input_file_record& in = input_file;
+  if (in.at_end || !make_room()) return false;
+  const long long got = host_read(in.file, in.buffer + in.end, in.capacity - in.end, in.error);
+  if (got <= 0) {
+    in.at_end = true;
+    in.failed = got < 0;
+    if (!in.start_seen) look_at_start();  // a file of fewer than 3 bytes
+    return false;
+  }
+  in.end += static_cast<std::size_t>(got);
+  if (!in.start_seen && in.end >= 3) look_at_start();
+  return true;
+}
+
+bool input_begins_as_utf16() {
+  return input_file.utf16;
+}
+
+bool input_read_failed() {
+  return input_file.failed || input_file.line_too_long;
+}
+
+std::string input_read_failure_text(std::int64_t lines_before) {
+  const std::string name(input_file.name.view());
+  if (input_file.line_too_long) {
+    return "line " + render_integer(lines_before + 1) + " of " + name +
+           " is longer than 16 MiB, so " + name +
+           " is probably not a text file; that line and the lines after it were not converted";
+  }
+  return "reading " + name + " failed: " + host_error_text(input_file.error) +
+         "; the lines after it were not converted";
+}
+
+bool read_line_the_long_way(std::string_view& line, std::size_t scanned) {
+  if (!input_is_open()) return false;
+  for (;;) {
+    if (!read_more_input()) {
+      // A last line without a line feed is a line; the bytes a read error
+      // cut off are not, nor is the start of a line that is too long.
+      const char* const rest = unread_input();
+      take_input(input_read_end());
+      if (input_read_failed() || rest == input_read_end()) return false;
+      line = {rest, static_cast<std::size_t>(input_read_end() - rest)};
+      ++input_file.lines_read;
+      return true;
+    }
+    const char* const start = unread_input();
+    const auto available = static_cast<std::size_t>(input_read_end() - start);
+    const void* const feed = std::memchr(start + scanned, '\n', available - scanned);
+    if (feed != nullptr) {
+      const char* const next = static_cast<const char*>(feed) + 1;
+      line = {start, static_cast<std::size_t>(next - start)};
+      take_input(next);
+      ++input_file.lines_read;
+      return true;
+    }
+    scanned = available;
+  }
+}
+
+std::int32_t read_header_lines(std::int32_t count, void (*echo)(std::int32_t, std::string_view)) {
+  std::int32_t read = 0;
+  std::string_view line;
+  while (read < count && read_line(line)) {
+    echo(read, line);
+    ++read;
+  }
+  return read;
+}
+
+void close_input() {
+  input_file_record& in = input_file;
+  if (!in.is_open) return;
+  int error = 0;
+  if (!in.in_memory) host_close(in.file, error);
+  std::free(in.buffer);
+  in.buffer = nullptr;
+  in.capacity = in.begin = in.end = 0;
+  in.is_open = false;
+}

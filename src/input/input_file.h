@@ -1,0 +1,155 @@
+// The input file: its name and identity, its bytes, read a buffer at a time
+// into a buffer that grows for a long line, and its lines, with what stopped
+// the reading. The input reader (input_reader.h) splits the data lines.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "host/name_field.h"
+#include "host/platform.h"
+
+// The longest input line, its line end included; a longer one ends the
+// reading.
+inline constexpr std::size_t max_line_bytes = std::size_t{16} << 20;
+
+// The input file, its name and its buffer. Owner: input_file.cpp; the
+// inline procedures below read it.
+struct input_file_record {
+  host_file file;
+  name_field name;
+  bool is_open = false;
+  char* buffer = nullptr;  // holds one whole line; grows for longer ones, to max_line_bytes
+  std::size_t capacity = 0;
+  std::size_t begin = 0;        // first unread byte
+  std::size_t end = 0;          // one past the last byte read from the file
+  bool at_end = false;          // the file has no more bytes
+  bool failed = false;          // a read error ended reading
+  bool line_too_long = false;   // a line longer than max_line_bytes ended reading
+  int error = 0;                // the host's error code of a failed open or read
+  bool start_seen = false;      // the first bytes were looked at (look_at_start)
+  bool utf16 = false;           // they are a UTF-16 byte-order mark
+  host_file_id identity;        // which file it is, kept once it is closed
+  std::int64_t lines_read = 0;  // lines read_line has handed out since the open
+  bool in_memory = false;       // the bytes were handed over, not read from a host file
+};
+
+extern input_file_record input_file;
+
+// Opens `name` for reading as it is on disk and keeps the name. False when
+// it does not open (the host's error code is then in input_file.error) or
+// the name is longer than name_capacity.
+bool open_input_file(std::string_view name);
+
+// Opens `bytes`, a copy of the start of the file `name` read before, as the
+// input: its lines read as the file's would, with no host file behind them
+// (a pipe can be read once only). False when there is no memory for them.
+bool open_input_bytes(std::string_view name, std::string_view bytes);
+
+// "cannot open file nosuch.txt: No such file or directory", after
+// open_input_file failed on a name that fits name_capacity.
+std::string input_open_failure_text();
+
+// The open input file's name.
+std::string_view input_file_name();
+
+// True when `name` exists and is the input file by identity: the same name,
+// another spelling of it or a link to it. Holds after the file is closed.
+bool is_input_file(std::string_view name);
+
+// The input file's identity, once it is open (also after it is closed): no
+// output may replace that file.
+const host_file_id& input_file_identity();
+
+// True from a successful open_input_file to close_input.
+inline bool input_is_open() {
+  return input_file.is_open;
+}
+
+// The bytes read and not yet taken: from unread_input() to input_read_end().
+inline const char* unread_input() {
+  return input_file.buffer + input_file.begin;
+}
+inline const char* input_read_end() {
+  return input_file.buffer + input_file.end;
+}
+
+// Where the buffer's bytes start: from there to unread_input() lie the
+// lines read since the buffer was last refilled from its front, whole and in
+// order (a refill moves the unread bytes to the front, so every line read
+// after it starts at or after this).
+inline const char* input_kept_start() {
+  return input_file.buffer;
+}
+
+// Takes the unread bytes before `next`, which lies between unread_input()
+// and input_read_end().
+inline void take_input(const char* next) {
+  input_file.begin = static_cast<std::size_t>(next - input_file.buffer);
+}
+
+// Reads more of the file behind the unread bytes, which may move (ask
+// unread_input() again). False when nothing more can come: at the end of
+// the file, after a read error, or when the unread bytes fill
+// max_line_bytes.
+bool read_more_input();
+
+// True when the file begins with a UTF-16 byte-order mark (FF FE or FE FF):
+// text saved as UTF-16, whose numbers the reader cannot read.
+bool input_begins_as_utf16();
+
+// True when reading stopped before the end of the file: on a read error, or
+// at a line longer than max_line_bytes.
+bool input_read_failed();
+
+// What stopped the reading and what it cost, for the console (also once the
+// file is closed): "reading run1.txt failed: Input/output error; the lines
+// after it were not converted", or that line `lines_before` + 1 was too long.
+std::string input_read_failure_text(std::int64_t lines_before);
+
+// read_line once no line feed is among the `scanned` unread bytes: reads
+// more of the file, or takes its last line.
+bool read_line_the_long_way(std::string_view& line, std::size_t scanned);
+
+// The next line, its line-end bytes included (a last line may have none),
+// of up to max_line_bytes. False at the end of the file, after a read error
+// and at a longer line; the bytes of a line that a read error cut off are no
+// line, nor is the start of a line that is too long. The view stays valid
+// until the next read. Inline: the reading loop calls it once a line.
+inline bool read_line(std::string_view& line) {
+  const char* const start = unread_input();
+  const auto available = static_cast<std::size_t>(input_read_end() - start);
+  if (available == 0) return read_line_the_long_way(line, 0);  // also when nothing is open
+  const void* const feed = std::memchr(start, '\n', available);
+  if (feed == nullptr) return read_line_the_long_way(line, available);
+  const char* const next = static_cast<const char*>(feed) + 1;
+  line = {start, static_cast<std::size_t>(next - start)};
+  take_input(next);
+  ++input_file.lines_read;
+  return true;
+}
+
+// Takes the line that starts at unread_input() and ends before `next`,
+// which lies within the bytes read, as read_line would have handed it out:
+// for a line the reader parsed in place.
+inline void take_line(const char* next) {
+  take_input(next);
+  ++input_file.lines_read;
+}
+
+// Reads up to `count` header lines, the first lines of the newly opened
+// file, and hands each one read, with its number from 0, to `echo`. Returns
+// how many were read; a count <= 0 reads none.
+std::int32_t read_header_lines(std::int32_t count, void (*echo)(std::int32_t, std::string_view));
+
+// The lines read so far, blank ones included: the number in the file of
+// the line read last, and of the line a failure stopped at, less one.
+inline std::int64_t input_lines_read() {
+  return input_file.lines_read;
+}
+
+// Closes the input file and gives its buffer back.
+void close_input();

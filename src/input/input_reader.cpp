@@ -1,0 +1,417 @@
+// The data lines split into fields and parsed straight into the sample
+// table, with notes taken of what may not be what was meant.
+#include "input/input_reader.h"
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+
+#include "input/clock_stamps.h"
+#include "input/data_notes.h"
+#include "input/field_syntax.h"
+#include "input/input_file.h"
+#include "input/sample_table.h"
+#include "input/time_axis.h"
+#include "input/whole_lines.h"
+#include "number/number_parse.h"
+
+namespace {
+
+// What the reader counts as it goes.
+struct reader_record {
+  std::size_t fullest_short_line = 0;  // the most fields one of those had
+  short_line_bytes short_bytes;        // what those lines hold
+  data_notes notes;                    // what the data showed, for the warnings
+  // The data line at which the next block of the table or the line limit
+  // comes, and that limit. In the record, so that the reading loop keeps
+  // no register for them.
+  std::int32_t room_end = 0;
+  std::int32_t line_limit = 0;
+  // The layout, for the slow paths: the fields before the time (or before
+  // the first channel when there is no time field), the table row of the
+  // first field converted, the rows filled, and whether the time comes from
+  // the lines.
+  int index_fields = 0;
+  std::size_t first_row = 0;
+  std::size_t columns = 0;
+  bool time_field = true;
+  // The file lines of the first data line, and of the blank lines read
+  // since the last data line: after the loop, the last data line's.
+  std::int64_t first_data_line = 0;
+  std::int32_t blank_lines_after = -1;  // the data line they follow
+  std::int64_t trailing_blank_lines = 0;
+};
+
+reader_record reader;
+
+// Where the line being read is: every note is taken on it.
+note_place place_of(const data_line& line) {
+  return {input_lines_read(), line.index == 0};
+}
+
+// Whether `field` is all number, written with `mark`, its value in `value`.
+template <char mark>
+bool whole_number(std::string_view field, float& value) {
+  const char* const end = field.data() + field.size();
+  return !field.empty() && parse_data_number<mark>(field.data(), end, value) == end;
+}
+
+// Takes the time field `field` of data line `line` as a clock stamp: its
+// time goes to the table and the stamp into the notes. False when it is no
+// stamp.
+template <char mark>
+bool take_clock_stamp(std::string_view field, const data_line& line) {
+  double seconds = 0;
+  if (!time_of_clock_stamp(field, mark, seconds)) return false;
+  line_column(line.index)[0] = static_cast<float>(seconds);
+  note_clock_stamp(reader.notes, field, place_of(line));
+  return true;
+}
+
+// What the field syntax reports: a field, from `start` to `end`, that a
+// number does not end. In a delimited layout a field in double quotes is
+// read without them, and any other field with a quote holds no number; a
+// time field may be a clock stamp; everything else is noted for the
+// warnings as it is.
+struct note_taker {
+  template <class syntax>
+  static void odd_field(const char* start, const char* end, const data_line& line) {
+    std::string_view field(start, static_cast<std::size_t>(end - start));
+    const auto ordinal = static_cast<std::size_t>(syntax::fields_before(line.first, start));
+    const std::size_t row =
+        ordinal - static_cast<std::size_t>(reader.index_fields) + reader.first_row;
+    if (row >= reader.columns) {
+      note_odd_field(reader.notes, field, syntax::mark, place_of(line));
+      return;
+    }
+    float& value = line_column(line.index)[row * block_lines];
+    if constexpr (syntax::delimiter != 0) {
+      if (field.find('"') != std::string_view::npos) {
+        value = 0;
+        if (!field_scan::unquoted(field) || field.find('"') != std::string_view::npos) {
+          note_field(reader.notes.no_number, {start, static_cast<std::size_t>(end - start)},
+                     place_of(line));
+          return;
+        }
+        if (whole_number<syntax::mark>(field, value)) return;
+      }
+    }
+    if (row == 0 && reader.time_field && take_clock_stamp<syntax::mark>(field, line)) return;
+    note_odd_field(reader.notes, field, syntax::mark, place_of(line));
+  }
+  [[gnu::noinline]] static void empty_field(const data_line& line) {
+    note_field(reader.notes.no_number, {}, place_of(line));
+  }
+};
+
+// Parses the number at `c` into `value` (see parse_data_number).
+template <char mark, bool in_room>
+const char* parse_field(const char* c, const char* read_end, float& value) {
+  if constexpr (in_room) {
+    return parse_data_number_in_room<mark>(c, read_end, value);
+  } else {
+    return parse_data_number<mark>(c, read_end, value);
+  }
+}
+
+// Reads the fields of data line `line`, from its first field's start `c`,
+// into its column of rows `row` to columns - 1, past the index when the
+// lines have one. Returns the row after the last one the line supplied,
+// and where the last number read ends in `number_end`. Numbers may be
+// parsed against `read_end`, the end of what was read, rather than the end
+// of the line: none can run past the line feed that ends a line.
+// `in_room`: the line ends in a line feed with data_number_room bytes read
+// after its end.
+template <class syntax, bool in_room>
+std::size_t read_fields(const char* c, const data_line& line, float* column, const char* read_end,
+                        std::size_t row, std::size_t columns, bool index, const char*& number_end) {
+  if (index) {
+    c = syntax::template skip_index<in_room>(c, line.last);
+    if constexpr (syntax::delimiter != 0) {
+      if (c == nullptr) {  // the line is all index
+        number_end = line.last;
+        return row;
+      }
+    }
+  } else {
+    c = parse_field<syntax::mark, in_room>(syntax::first_field(c, line), read_end,
+                                           column[row * block_lines]);
+    ++row;
+  }
+  const char* const no_more = syntax::no_more_fields(line);
+  // With room after the line for every field's parse and for the separator
+  // check, both skip their bounds checks.
+  for (; row < columns; ++row) {
+    const char* const field = syntax::template next<in_room>(c, line);
+    if (field == no_more) break;
+    c = parse_field<syntax::mark, in_room>(field, read_end, column[row * block_lines]);
+  }
+  number_end = c;
+  return row;
+}
+
+// After a full line's last converted number, ending at `number_end`:
+// whether the line holds more fields, and how many, as long as every line
+// before it did. `fields`: the fields converted.
+template <class syntax>
+[[gnu::noinline]] void note_more_fields(const char* number_end, const data_line& line,
+                                        std::size_t fields) {
+  note_fields_held(reader.notes, fields, fields + syntax::fields_after(number_end, line.last));
+}
+
+// Counts a data line with fewer fields than asked for, `fields` of them,
+// and what it holds. Out of line and in the record, so that the reading
+// loop keeps no register for it.
+template <class syntax>
+[[gnu::noinline]] void note_short_line(std::size_t fields, const data_line& line, bool index) {
+  note_short_line(reader.notes, fields, place_of(line));
+  reader.fullest_short_line = std::max(reader.fullest_short_line, fields);
+  reader.notes.every_line_has_more_fields = false;
+  short_line_bytes& bytes = reader.short_bytes;
+  note_short_line_bytes(bytes, {line.first, static_cast<std::size_t>(line.last - line.first)});
+  if (index && !bytes.first_field_fractional) {
+    bytes.first_field_fractional = is_fractional_number(syntax::field_at(line, 0), syntax::mark);
+  }
+}
+
+// The time field of `line`, without the quotes of a quoted field.
+template <class syntax>
+std::string_view time_field_of(const data_line& line) {
+  std::string_view field = syntax::field_at(line, reader.index_fields);
+  field_scan::unquoted(field);
+  return field;
+}
+
+// The data line before `line`, when it is still in the input's buffer (the
+// last line that is not blank before it): true with it in `before`.
+template <class syntax>
+bool line_before(const data_line& line, data_line& before) {
+  const char* const kept = input_kept_start();
+  const char* end = line.first;
+  while (end != kept) {
+    const char* start = end - 1;
+    while (start != kept && start[-1] != '\n') --start;
+    if (syntax::line_start(start, end) != end) {
+      before = {start, end, line.index - 1};
+      return true;
+    }
+    end = start;
+  }
+  return false;
+}
+
+// Notes a time that is not above the time of the line before it (data line
+// 0 has none), and whether the two times as written increase: then single
+// precision made them equal or out of order.
+template <class syntax>
+[[gnu::noinline]] void note_time(const data_line& line) {
+  const std::int32_t p = line.index;
+  if (p == 0 || reader.notes.time_not_increasing.found) return;
+  bool increases_as_read = !reader.time_field;  // the times of a rate always do
+  data_line before{};
+  if (reader.time_field && reader.notes.clock_stamps.count == 0 &&
+      line_before<syntax>(line, before)) {
+    increases_as_read = time_difference(time_field_of<syntax>(line), time_field_of<syntax>(before),
+                                        syntax::mark) > 0;
+  }
+  note_time_not_increasing(reader.notes, input_lines_read(), sample_at(0, p - 1), sample_at(0, p),
+                           increases_as_read);
+}
+
+// Sets the time of data line `line`, whose time is at `column`, from its
+// time field in double precision, in the layout's unit and from the first
+// time read when times are relative; a clock stamp has set it already.
+template <class syntax>
+[[gnu::noinline]] void convert_time(const data_line& line, float* column) {
+  const std::string_view field = time_field_of<syntax>(line);
+  clock_stamp stamp;
+  if (read_clock_stamp(field, syntax::mark, stamp)) return;
+  column[0] = static_cast<float>(time_of_field(field, syntax::mark));
+}
+
+// Makes room for data line `p`, reader.room_end: the first data line, or
+// the first of a block after block 0, within the line limit. Returns the
+// line's time in the table, or nullptr, with the reason in `result`, when
+// there is no room.
+[[gnu::noinline]] float* room_for_block(std::int32_t p, std::size_t columns,
+                                        data_read_result& result) {
+  const std::int32_t limit = reader.line_limit;
+  if (p == 0 && limit > 0) {  // the first data line: block 0 is there
+    reader.first_data_line = input_lines_read();
+    reader.room_end = std::min(limit, block_lines);
+    return line_column(0);
+  }
+  if (p == limit) {
+    result.more_than_limit = true;
+    return nullptr;
+  }
+  if (!add_sample_block(static_cast<int>(columns))) {
+    result.out_of_memory = true;
+    return nullptr;
+  }
+  reader.room_end = p + std::min(limit - p, block_lines);
+  return line_column(p);
+}
+
+// Counts a blank line read after data line `p` - 1, for the file line of
+// the last data line.
+[[gnu::noinline]] void count_blank_line(std::int32_t p) {
+  if (reader.blank_lines_after != p) {
+    reader.blank_lines_after = p;
+    reader.trailing_blank_lines = 0;
+  }
+  ++reader.trailing_blank_lines;
+}
+
+// read_data_lines for one syntax of fields, into rows 0 to columns - 1.
+// Out of line: inlined into read_data_lines, the loop took 6 instructions
+// more a line.
+template <class syntax>
+[[gnu::noinline]] data_read_result read_lines(std::size_t columns, const data_layout& layout) {
+  data_read_result result;
+  const bool index = layout.index;
+  const double rate = layout.rate;
+  // With a rate, the fields start at the first channel's row.
+  const std::size_t first_row = rate > 0 ? 1 : 0;
+  const bool converts_time = first_row == 0 && layout.converts_time();
+  std::string_view line;
+  std::int32_t p = 0;
+  // Line p's time in the table: row k's value is column[k * block_lines].
+  float* column = sample_blocks[0].rows[0];
+  // The time of the line before, -infinity before the first.
+  float previous_time = -std::numeric_limits<float>::infinity();
+  // Lines go the whole-line way (whole_lines.h) while it takes them; once
+  // more than one in eight past the first 64 go the general way, it is not
+  // tried again.
+  bool whole_lines = !converts_time && reader_detail::whole_lines_allowed;
+  // After data line `data`, taken either way: its time (from the rate, or
+  // checked against the line before's), and the next line's place.
+  const auto next_line = [&](const data_line& data) {
+    if (first_row != 0) column[0] = static_cast<float>(static_cast<double>(p) / rate);
+    const float time = column[0];
+    if (!(time > previous_time)) note_time<syntax>(data);
+    previous_time = time;
+    ++p;
+    ++column;
+  };
+  std::int32_t general_lines = 0;
+  for (;;) {
+    if (whole_lines && p != reader.room_end) {
+      whole_line taken;
+      const char* const first = unread_input();
+      const whole_line_outcome outcome = read_whole_line<syntax>(first, input_read_end(), column,
+                                                                 first_row, columns, index, taken);
+      if (outcome == whole_line_outcome::read) {
+        take_line(taken.next);
+        const data_line data{first, taken.next, p};
+        if (reader.notes.every_line_has_more_fields) {
+          note_more_fields<syntax>(taken.number_end, data, columns - first_row);
+        }
+        next_line(data);
+        continue;
+      }
+      if (outcome == whole_line_outcome::general && ++general_lines * 8 > p + 64) {
+        whole_lines = false;
+      }
+    }
+    if (!read_line(line)) break;
+    const char* const last = line.data() + line.size();
+    const char* const c = syntax::line_start(line.data(), last);
+    if (c == last) {  // a blank line is not a data line
+      count_blank_line(p);
+      continue;
+    }
+    if (p == reader.room_end) {
+      column = room_for_block(p, columns, result);
+      if (column == nullptr) break;
+    }
+    const char* const read_end = input_read_end();
+    const bool in_room = read_end - last >= data_number_room;
+    const data_line data{line.data(), last, p};
+    const char* number_end = nullptr;
+    std::size_t row = in_room ? read_fields<syntax, true>(c, data, column, read_end, first_row,
+                                                          columns, index, number_end)
+                              : read_fields<syntax, false>(c, data, column, read_end, first_row,
+                                                           columns, index, number_end);
+    if (row < columns) {
+      // Fields the line lacks keep the previous line's values, 0 on the
+      // first. Only short lines are counted, so full ones cost nothing more.
+      note_short_line<syntax>(row - first_row, data, index);
+      fill_from_line_before(row, columns, p, column);
+      // A line without its time keeps the one before.
+      if (converts_time && row != 0) convert_time<syntax>(data, column);
+    } else {
+      if (converts_time) convert_time<syntax>(data, column);
+      // The last number ends its field, or text follows it.
+      if (!syntax::number_ends_field(number_end, last)) {
+        syntax::report_odd_field(number_end, data);
+      }
+      if (reader.notes.every_line_has_more_fields) {
+        note_more_fields<syntax>(number_end, data, columns - first_row);
+      }
+    }
+    next_line(data);
+  }
+  result.line_count = p;
+  if (p > 0) {
+    // The lines read after the last data line: blank ones, and the one the
+    // limit or the memory left unread.
+    const bool stopped = result.more_than_limit || result.out_of_memory;
+    const std::int64_t after = (reader.blank_lines_after == p ? reader.trailing_blank_lines : 0) +
+                               static_cast<std::int64_t>(stopped);
+    result.first_data_line = reader.first_data_line;
+    result.last_data_line = input_lines_read() - after;
+  }
+  result.fields_asked = static_cast<int>(columns - first_row);
+  result.fullest_line_fields = static_cast<int>(
+      reader.notes.short_lines.count < p ? columns - first_row : reader.fullest_short_line);
+  return result;
+}
+
+}  // namespace
+
+data_read_result read_data_lines(int total_columns, const data_layout& layout,
+                                 std::int32_t line_limit) {
+  const char delimiter =
+      layout.delimiter == ',' || layout.delimiter == ';' || layout.delimiter == '\t'
+          ? layout.delimiter
+          : '\0';
+  // A comma cannot be both; the options refuse that pair.
+  const bool comma = layout.decimal_comma && delimiter != ',';
+  reader = {};
+  const auto columns = static_cast<std::size_t>(std::clamp(total_columns, 0, max_total_columns));
+  reader.line_limit = std::clamp(line_limit, 0, max_line_limit);
+  reader.room_end = 0;  // room_for_block takes the first data line's place
+  reader.index_fields = layout.index ? 1 : 0;
+  reader.first_row = layout.rate > 0 ? 1 : 0;
+  reader.columns = columns;
+  reader.time_field = !(layout.rate > 0);
+  start_time_axis(layout);
+  release_added_blocks();  // the lines fill the table from block 0 again
+  data_read_result result;
+  // One instantiation of the loop for each syntax the options can name, so
+  // that the delimiter and the decimal mark are constants in the fields'
+  // loop: every layout then reads within 1.06 times the default's
+  // instructions a field (bench/layouts.sh re-measures it); a run only runs
+  // the code of its own layout.
+  using taker = note_taker;
+  if (delimiter == ',') {
+    result = read_lines<delimiter_separated<',', '.', taker>>(columns, layout);
+  } else if (delimiter == ';') {
+    result = comma ? read_lines<delimiter_separated<';', ',', taker>>(columns, layout)
+                   : read_lines<delimiter_separated<';', '.', taker>>(columns, layout);
+  } else if (delimiter == '\t') {
+    result = comma ? read_lines<delimiter_separated<'\t', ',', taker>>(columns, layout)
+                   : read_lines<delimiter_separated<'\t', '.', taker>>(columns, layout);
+  } else {
+    result = comma ? read_lines<blank_separated<',', taker>>(columns, layout)
+                   : read_lines<blank_separated<'.', taker>>(columns, layout);
+  }
+  const std::int32_t p = result.line_count;
+  result.notes = reader.notes;
+  result.notes.every_line_has_more_fields = p > 0 && reader.notes.every_line_has_more_fields;
+  result.short_lines = reader.short_bytes;
+  result.utf16 = input_begins_as_utf16();
+  note_filled(static_cast<int>(columns), p);
+  return result;
+}

@@ -1,0 +1,45 @@
+// The data lines of the input file: an index, a time and one value per
+// channel (or another layout the options name), read into the sample table.
+// The loop that composes the layers below it: the file's lines
+// (input_file.h), their fields (field_syntax.h), the numbers
+// (number/number_parse.h), the notes for the warnings (data_notes.h) and the
+// table (sample_table.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "input/data_layout.h"
+#include "input/data_notes.h"
+#include "input/sample_table.h"
+
+// Result of reading the data lines.
+struct data_read_result {
+  std::int32_t line_count = 0;   // data lines stored, at most the line limit
+  bool more_than_limit = false;  // a further data line was left unread: the limit was reached
+  bool out_of_memory = false;    // a further data line was left unread: no memory for it
+  int fields_asked = 0;          // numbers asked for after each line's index
+  int fullest_line_fields = 0;   // the most numbers (after the index) a line supplied
+  short_line_bytes short_lines;
+  data_notes notes;
+  bool utf16 = false;  // the file begins as UTF-16 text, whose numbers read as 0
+  // The file lines (from 1, header and blank lines counted) of the first and
+  // the last data line stored; 0 without data lines.
+  std::int64_t first_data_line = 0;
+  std::int64_t last_data_line = 0;
+};
+
+namespace reader_detail {
+// Whether data lines may take the whole-line path (whole_lines.h): always,
+// but for the tests that hold it to the general path.
+inline bool whole_lines_allowed = true;
+}  // namespace reader_detail
+
+// Reads up to `line_limit` data lines (at most max_line_limit) laid out as
+// `layout` says into rows 0 to total_columns - 1 of the sample table,
+// adding blocks to it as the lines come past block 0. Blank lines are
+// skipped; fields a line lacks keep the previous line's values (0 before
+// any line supplied them); extra fields are ignored; an empty field between
+// two delimiters reads as 0. Stops before a line there is no memory for.
+data_read_result read_data_lines(int total_columns, const data_layout& layout = {},
+                                 std::int32_t line_limit = default_line_limit);

@@ -1,0 +1,121 @@
+// The time axis's origin, unit and days passed.
+#include "input/time_axis.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "input/clock_stamps.h"
+#include "number/number_parse.h"
+
+namespace {
+
+// A time field's number as its whole part, exact to 19 digits (nanoseconds
+// since 1970 take 19), and its fraction, each with the number's sign.
+struct split_number {
+  std::int64_t whole = 0;
+  double fraction = 0;
+};
+
+// `field` as [sign] digits [mark digits], at most 19 digits before the
+// mark and below 2^63; anything else (an exponent, more digits, text) as a
+// fraction that is the whole number in double precision, 0 when there is
+// none.
+split_number split(std::string_view field, char mark) {
+  const char* const end = field.data() + field.size();
+  split_number n;
+  std::size_t i = 0;
+  const bool negative = i < field.size() && field[i] == '-';
+  if (i < field.size() && (field[i] == '-' || field[i] == '+')) ++i;
+  const std::size_t first_digit = i;
+  std::uint64_t whole = 0;  // 19 digits fit below 2^64
+  while (i < field.size() && is_digit(field[i]) && i - first_digit < 19) {
+    whole = whole * 10 + static_cast<std::uint64_t>(field[i++] - '0');
+  }
+  std::size_t fraction_end = i;
+  if (fraction_end < field.size() && field[fraction_end] == mark) {
+    ++fraction_end;
+    while (fraction_end < field.size() && is_digit(field[fraction_end])) ++fraction_end;
+  }
+  constexpr std::uint64_t below_2_63 = std::numeric_limits<std::int64_t>::max();
+  const bool plain = fraction_end == field.size() && (i > first_digit || fraction_end > i + 1) &&
+                     whole <= below_2_63;
+  if (!plain) return {0, parse_number(field.data(), end, number_variant::data_field, mark).value};
+  n.whole = static_cast<std::int64_t>(whole);
+  if (fraction_end > i + 1) {
+    n.fraction = parse_number(field.data() + i, end, number_variant::data_field, mark).value;
+  }
+  if (negative) {
+    n.whole = -n.whole;
+    n.fraction = -n.fraction;
+  }
+  return n;
+}
+
+// a - b, exact in the whole parts while their difference stays within 64
+// bits (stamps of one recording always do), else in double precision.
+double difference(const split_number& a, const split_number& b) {
+  constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t least = std::numeric_limits<std::int64_t>::min();
+  const bool overflows =
+      (b.whole < 0 && a.whole > most + b.whole) || (b.whole > 0 && a.whole < least + b.whole);
+  if (overflows) {
+    return (static_cast<double>(a.whole) - static_cast<double>(b.whole)) +
+           (a.fraction - b.fraction);
+  }
+  return static_cast<double>(a.whole - b.whole) + (a.fraction - b.fraction);
+}
+
+struct time_axis_record {
+  double divisor = 1;            // a time field's number divided by it is seconds
+  bool relative = false;         // numbers count from the first data line's
+  bool origin_set = false;       // a number was read: first_value is set
+  split_number first_value;      // the first number read, for relative times
+  bool stamps_started = false;   // a clock stamp was read: the origin below is set
+  clock_stamp origin;            // the first clock stamp read
+  clock_stamp previous;          // the one before the current one
+  std::int64_t days_passed = 0;  // midnights clock-only stamps have passed
+};
+
+time_axis_record axis;
+
+}  // namespace
+
+void start_time_axis(const data_layout& layout) {
+  axis = {};
+  axis.divisor = seconds_divisor(layout.unit);
+  axis.relative = layout.relative_time;
+}
+
+double time_of_field(std::string_view field, char mark) {
+  if (!axis.relative) {
+    const char* const end = field.data() + field.size();
+    return parse_number(field.data(), end, number_variant::data_field, mark).value / axis.divisor;
+  }
+  const split_number value = split(field, mark);
+  if (!axis.origin_set) {
+    axis.origin_set = true;
+    axis.first_value = value;
+  }
+  return difference(value, axis.first_value) / axis.divisor;
+}
+
+double time_difference(std::string_view later, std::string_view earlier, char mark) {
+  return difference(split(later, mark), split(earlier, mark));
+}
+
+bool time_of_clock_stamp(std::string_view field, char mark, double& seconds) {
+  clock_stamp stamp;
+  if (!read_clock_stamp(field, mark, stamp)) return false;
+  if (!axis.stamps_started) {
+    axis.stamps_started = true;
+    axis.origin = stamp;
+    axis.previous = stamp;
+  }
+  constexpr std::int64_t half_a_day = seconds_a_day / 2;
+  if (!stamp.dated && !axis.previous.dated && stamp.seconds < axis.previous.seconds - half_a_day) {
+    ++axis.days_passed;
+  }
+  axis.previous = stamp;
+  seconds = seconds_between(axis.origin, stamp, stamp.dated ? 0 : axis.days_passed);
+  return true;
+}

@@ -1,0 +1,31 @@
+// The time axis of the data lines when it is not a plain number of seconds:
+// numbers in another unit or counted from the first data line's time, and
+// clock stamps counted from the first one. The input reader hands it the
+// time fields it finds; this file owns the rules.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "input/data_layout.h"
+
+// Starts a new axis for data lines laid out as `layout` says.
+void start_time_axis(const data_layout& layout);
+
+// The time in seconds of a time field `field` holding a number with
+// decimal mark `mark` (0 when it holds none): in the layout's unit, less
+// the first such field's number when times are relative, in double
+// precision. A plain decimal's whole part and fraction are taken apart for
+// the difference, so that stamps of 13 to 19 digits keep every step.
+double time_of_field(std::string_view field, char mark);
+
+// The number in time field `later` less the one in `earlier`, as written,
+// taken apart as time_of_field does: above 0 when the times as written
+// increase, whatever single precision makes of them.
+double time_difference(std::string_view later, std::string_view earlier, char mark);
+
+// Reads `field` as a clock stamp (see clock_stamps.h) with decimal mark
+// `mark`, and sets `seconds` to its time since the first stamp read: a
+// clock-only stamp more than 12 hours before the one before it has passed
+// midnight and counts on. False, nothing changed, when it is no stamp.
+bool time_of_clock_stamp(std::string_view field, char mark, double& seconds);

@@ -1,0 +1,138 @@
+// The reader's path for the usual data line: parsed in place in the input's
+// buffer, without its end searched for first, a field at a time in the
+// shapes parse_usual_number takes, each followed by the layout's one
+// separator (the byte after it is the next field's first, which its parse
+// checks), the last one by the line end (or by more fields, after which the
+// line end is searched for). A line it cannot read is left whole to the
+// general path (read_line, then the field syntax), which reads it from its
+// start and takes the notes.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+
+#include "input/field_syntax.h"
+#include "input/sample_table.h"
+#include "number/number_parse.h"
+
+// What read_whole_line made of a line.
+enum class whole_line_outcome : char {
+  read,     // converted: the line is taken
+  general,  // a shape or a separator it does not take: the general path reads it
+  skipped,  // a blank line, or too few bytes read after it: the general path, not counted
+};
+
+// A line read whole: where the next line starts and where the last number
+// converted ends.
+struct whole_line {
+  const char* next = nullptr;
+  const char* number_end = nullptr;
+};
+
+namespace whole_line_detail {
+
+// The bytes that separate two fields of `delimiter` (0: blanks): a table,
+// one load, where comparing a byte with a blank and a tab took four
+// instructions more a field (callgrind).
+template <char delimiter>
+inline constexpr auto separator_bytes = [] {
+  std::array<bool, 256> t{};
+  if (delimiter == 0) {
+    t[' '] = t['\t'] = true;
+  } else {
+    t[static_cast<unsigned char>(delimiter)] = true;
+  }
+  return t;
+}();
+
+// Whether the number that ends at `end` is followed by one separator of
+// `syntax` and the first byte of a field (as the syntaxes' next_in_room).
+template <class syntax>
+inline bool separates(const char* end) {
+  const auto separator = static_cast<unsigned char>(end[0]);
+  const auto next = static_cast<unsigned char>(end[1]);
+  if (!separator_bytes<syntax::delimiter>[separator] || next <= ' ') return false;
+  return syntax::delimiter == 0 || next != static_cast<unsigned char>(syntax::delimiter);
+}
+
+// The most bytes a field of a usual shape and its separator take.
+inline constexpr std::ptrdiff_t usual_field_bytes = 15;
+
+// Past the index field that starts at `c`, to its separator; null when the
+// line ends first or nothing more was read.
+template <class syntax>
+inline const char* skip_index(const char* c, const char* read_end) {
+  if constexpr (syntax::delimiter == 0) {
+    while (c != read_end && static_cast<unsigned char>(*c) > ' ') ++c;
+  } else {
+    while (c != read_end && *c != syntax::delimiter && *c != '\n') ++c;
+  }
+  return c == read_end || *c == '\n' ? nullptr : c;
+}
+
+}  // namespace whole_line_detail
+
+// Reads the data line that starts at `c`, in the buffer read up to
+// `read_end`, into `column` (row k at column[k * block_lines]) from row
+// `row` to columns - 1, past its index when `index`. On `read`, `line` says
+// where the next line starts and where the last number ends; the rows of
+// any other outcome are to be written again. Out of line: inside the
+// reading loop, with its many values live, the fields' loop spilled its
+// constants and counters to the stack (10 instructions a field more,
+// callgrind).
+template <class syntax>
+[[gnu::noinline]] whole_line_outcome read_whole_line(const char* c, const char* read_end,
+                                                     float* column, std::size_t row,
+                                                     std::size_t columns, bool index,
+                                                     whole_line& line) {
+  using namespace whole_line_detail;
+  if (read_end - c < 2 * data_number_room) return whole_line_outcome::skipped;
+  const auto start = static_cast<unsigned char>(*c);
+  if (start == '\n' || start == '\r') return whole_line_outcome::skipped;
+  if (start <= ' ') return whole_line_outcome::general;
+  if constexpr (syntax::delimiter != 0) {
+    if (start == static_cast<unsigned char>(syntax::delimiter)) return whole_line_outcome::general;
+  }
+  if (index) {
+    c = skip_index<syntax>(c, read_end);
+    if (c == nullptr || !separates<syntax>(c)) return whole_line_outcome::general;
+    ++c;
+  }
+  // Room for every field asked for in a usual shape, and for the parse to
+  // read past the last one, so that the fields need no bound of their own.
+  const auto fields = static_cast<std::ptrdiff_t>(columns - row);
+  if (read_end - c < fields * usual_field_bytes + data_number_room) {
+    return whole_line_outcome::skipped;
+  }
+  // The value of each field in its row; the last field's row ends the loop.
+  float* value = column + row * block_lines;
+  float* const last_value = column + (columns - 1) * block_lines;
+  const char* end = nullptr;
+  for (;;) {
+    end = parse_usual_number<syntax::mark>(c, *value);
+    if (end == nullptr) return whole_line_outcome::general;
+    if (value == last_value) break;
+    // The separator; what follows it is the next field's to check.
+    if (!separator_bytes<syntax::delimiter>[static_cast<unsigned char>(*end)]) {
+      return whole_line_outcome::general;
+    }
+    c = end + 1;
+    value += block_lines;
+  }
+  line.number_end = end;
+  if (end[0] == '\n') {
+    line.next = end + 1;
+    return whole_line_outcome::read;
+  }
+  if (end[0] == '\r' && end[1] == '\n') {
+    line.next = end + 2;
+    return whole_line_outcome::read;
+  }
+  // More fields than asked for: the line ends at its line feed.
+  if (!separates<syntax>(end)) return whole_line_outcome::general;
+  const void* const feed = std::memchr(end, '\n', static_cast<std::size_t>(read_end - end));
+  if (feed == nullptr) return whole_line_outcome::skipped;
+  line.next = static_cast<const char*>(feed) + 1;
+  return whole_line_outcome::read;
+}

@@ -1,0 +1,33 @@
+// The channel files, prefix.1 to prefix.16: on each line the time and the
+// channel's value less its mean, times its scale factor.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host/platform.h"
+
+// Forms the sixteen channel file names: the prefix and ".1" to ".16".
+void form_output_names(std::string_view prefix);
+
+// The name of channel `channel`'s file (1 to 16), once formed.
+std::string_view channel_file_name(int channel);
+
+// The first channel, from 1 to total_columns - 1, whose file would be the
+// file `input` (by identity); 0 when there is none.
+int channel_file_clashing_with(const host_file_id& input, int total_columns);
+
+// Renders the time column, once for all channel files.
+void render_time_column(std::int32_t line_count);
+
+// Writes channel file `channel` with `line_count` lines of the time and the
+// channel's value less `mean`, times `factor`; render_time_column must have
+// run. It never replaces the file `input`. False when it could not be
+// created, written or closed.
+bool write_channel_file(int channel, std::int32_t line_count, float mean, float factor,
+                        const host_file_id& input);
+
+// "cannot write file run1.3: No space left on device", after
+// write_channel_file failed.
+std::string channel_file_failure_text();

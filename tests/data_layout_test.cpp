@@ -1,0 +1,87 @@
+#include "input/data_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "options.h"
+
+namespace {
+
+// A layout as its options would show it, for a failing test's trace.
+std::string options_text(const data_layout& layout) {
+  std::string text;
+  for (const std::string& option : layout_options(layout)) text += option + " ";
+  return text.empty() ? "(the default layout)" : text;
+}
+
+// Every layout the options can give, each read back from its own options.
+TEST(layout_options, read_back_give_the_same_layout) {
+  int layouts = 0;
+  for (const bool index : {true, false}) {
+    for (const double rate : {0.0, 0.001, 2.5, 10000.0, 1e9}) {
+      for (const delimiter_names& delimiter : delimiter_table) {
+        for (const bool decimal_comma : {false, true}) {
+          if (decimal_comma && delimiter.byte == ',') continue;  // refused together
+          for (const time_unit unit :
+               {time_unit::unnamed, time_unit::s, time_unit::ms, time_unit::us, time_unit::ns}) {
+            for (const bool relative_time : {false, true}) {
+              if (rate > 0 && (unit != time_unit::unnamed || relative_time)) continue;
+              const data_layout layout{index,         rate, delimiter.byte,
+                                       decimal_comma, unit, relative_time};
+              SCOPED_TRACE(options_text(layout));
+              run_options options;
+              int status = -1;
+              ASSERT_FALSE(answer_arguments(layout_options(layout), options, status))
+                  << "status " << status;
+              EXPECT_TRUE(options.layout == layout);
+              ++layouts;
+            }
+          }
+        }
+      }
+    }
+  }
+  // Index or not, seven field syntaxes, and the times: five units, relative
+  // or not, or one of four rates.
+  EXPECT_EQ(layouts, 2 * 7 * (5 * 2 + 4));
+}
+
+// The words of each part of a layout, as the console and the report show them.
+TEST(layout_words, name_each_part_of_the_layout) {
+  struct words_case {
+    data_layout layout;
+    const char* description;
+    const char* field_syntax;
+    const char* options;
+  };
+  const words_case cases[] = {
+      {{}, "", "fields separated by blanks or tabs and decimal points", "(the default layout)"},
+      {{false, 0, ',', false, time_unit::ms, true},
+       "no index; fields separated by commas; times in milliseconds; times counted from the first "
+       "data line's",
+       "fields separated by commas and decimal points",
+       "--no-index --delimiter=, --time-unit=ms --relative-time "},
+      {{true, 2.5, ';', true, time_unit::unnamed, false},
+       "no time field, line i at i/2.5 s; fields separated by semicolons; decimal commas",
+       "fields separated by semicolons and decimal commas",
+       "--rate=2.5 --delimiter=; --decimal-comma "},
+      {{true, 0, '\t', false, time_unit::us, false},
+       "fields separated by tabs; times in microseconds",
+       "fields separated by tabs and decimal points",
+       "--delimiter=tab --time-unit=us "},
+      {{true, 0, 0, true, time_unit::s, false},
+       "decimal commas; times in seconds",
+       "fields separated by blanks or tabs and decimal commas",
+       "--decimal-comma --time-unit=s "},
+  };
+  for (const words_case& c : cases) {
+    SCOPED_TRACE(c.description);
+    EXPECT_EQ(layout_description(c.layout), c.description);
+    EXPECT_EQ(field_syntax_words(c.layout.delimiter, c.layout.decimal_comma), c.field_syntax);
+    EXPECT_EQ(options_text(c.layout), c.options);
+  }
+}
+
+}  // namespace
