@@ -114,6 +114,7 @@ TEST(layout_report, names_the_layout_and_its_command_converts_the_file_exactly) 
       {"dated_clock.csv", {{csv, 3, 1, "dated_clock.legacy.txt", ""}}},
       {"text_column.csv", {{csv, 1, 1, "text_column.legacy.txt", ""}}},
       {"empty_fields.csv", {{csv, 3, 1, "empty_fields.legacy.txt", ""}}},
+      {"trailing_comma.csv", {{csv, 2, 1, "trailing_comma.legacy.txt", ""}}},
       {"free_text_header.txt", {{"", 3, 3, "free_text_header.legacy.txt", ""}}},
       {"crlf.csv", {{"--delimiter=,", 3, 1, "crlf.legacy.txt", ""}}},
       {"bom.csv", {{csv, 3, 1, "bom.legacy.txt", ""}}},
@@ -168,6 +169,50 @@ TEST(layout_report, names_the_layout_and_its_command_converts_the_file_exactly) 
       EXPECT_EQ(channel_files(dir, prefix, reading.channels),
                 channel_files(dir, "plain", reading.channels));
     }
+  }
+}
+
+// The report's list of columns, from "Columns:" to the line after it.
+std::string columns_in(const std::string& report) {
+  const std::size_t start = report.find("Columns:\n");
+  if (start == std::string::npos) return {};
+  const std::size_t end = report.find("\nSample rate:", start);
+  return report.substr(start, end == std::string::npos ? end : end + 1 - start);
+}
+
+TEST(layout_report, lists_each_column_with_its_role_and_name) {
+  struct columns_case {
+    const char* file;  // in tests/data/layouts
+    const char* columns;
+  };
+  const columns_case cases[] = {
+      {"commas.csv",
+       "Columns:\n"
+       "   1  index, not converted          \"idx\"\n"
+       "   2  time in seconds               \"time\"\n"
+       "   3  channel 1                     \"x\"\n"
+       "   4  channel 2                     \"y\"\n"
+       "   5  channel 3                     \"z\"\n"},
+      // A delimiter that ends each line starts no column.
+      {"trailing_comma.csv",
+       "Columns:\n"
+       "   1  time in seconds               \"time\"\n"
+       "   2  channel 1                     \"x\"\n"
+       "   3  channel 2                     \"y\"\n"},
+      {"text_column.csv",
+       "Columns:\n"
+       "   1  time in seconds               \"time\"\n"
+       "   2  channel 1                     \"x\"\n"
+       "   3  text: not every line holds a number, it would read as 0 (line 2: \"moving\")  "
+       "\"status\"\n"
+       "   4  numbers, not converted        \"y\"\n"},
+  };
+  for (const columns_case& t : cases) {
+    SCOPED_TRACE(t.file);
+    temp_dir dir;
+    write_file(dir.file(t.file), fixture(std::string("layouts/") + t.file));
+    const run_result reported = run_chansep(dir, "", {"--inspect", t.file});
+    EXPECT_EQ(columns_in(reported.console), t.columns) << reported.console;
   }
 }
 

@@ -55,44 +55,12 @@ std::vector<std::string_view> sample_lines(std::string_view sample, bool whole_f
   return lines;
 }
 
-// The fields of `line` as the reader splits them under `syntax` (quotes
-// taken off in delimited layouts; a delimiter that ends the line starts no
-// field), the first max_described_columns of them; returns how many there
-// are in all.
+// The fields of `line` as the reader splits them under `syntax`, the first
+// max_described_columns of them; returns how many there are in all.
 int split_fields(std::string_view line, syntax_choice syntax,
                  std::vector<std::string_view>& fields) {
-  using namespace field_scan;
-  fields.clear();
-  const char* const last = line.data() + line.size();
-  const char* p = skip_space(line.data(), last);
-  if (p == last) return 0;
-  int count = 0;
-  const auto add = [&](std::string_view field) {
-    if (count++ < max_described_columns) fields.push_back(field);
-  };
-  if (syntax.delimiter == 0) {
-    while (p != last) {
-      const char* const end = skip_field(p, last);
-      add({p, static_cast<std::size_t>(end - p)});
-      p = skip_space(end, last);
-    }
-    return count;
-  }
-  p = line.data();
-  for (;;) {
-    const char* const start = skip_blanks(p, last, syntax.delimiter);
-    const char* const found = find_delimiter(start, last, syntax.delimiter);
-    const char* end = found == nullptr ? last : found;
-    while (end != start && is_blank(end[-1], syntax.delimiter)) --end;
-    std::string_view field{start, static_cast<std::size_t>(end - start)};
-    unquoted(field);
-    if (found == nullptr) {
-      if (!(field.empty() && count > 0)) add(field);
-      return count;
-    }
-    add(field);
-    p = found + 1;
-  }
+  return static_cast<int>(split_line_fields(line, syntax.delimiter, syntax.decimal_comma, fields,
+                                            max_described_columns));
 }
 
 enum class field_kind : char { empty, number, clock, text };

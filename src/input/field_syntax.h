@@ -121,6 +121,12 @@ struct blank_separated {
   }
   // What next returns when the line has no more fields.
   static const char* no_more_fields(const data_line& line) { return line.last; }
+  // Whether `p` holds the usual separator, one blank or tab, and p[1] a
+  // field's first byte. p[1] must be readable.
+  static bool one_separator(const char* p) {
+    const auto separator = static_cast<unsigned char>(p[0]);
+    return (separator == ' ' || separator == '\t') && static_cast<unsigned char>(p[1]) > ' ';
+  }
   // Whether a line's last number, ending at `number_end`, ends its field.
   static bool number_ends_field(const char* number_end, const char* last) {
     return number_end == last || is_space(*number_end);
@@ -159,6 +165,20 @@ struct blank_separated {
     for (; ordinal > 0 && c != line.last; --ordinal) c = field_scan::field_after(c, line.last);
     return {c, static_cast<std::size_t>(field_scan::skip_field(c, line.last) - c)};
   }
+  // Hands each field of the line from `first` to `last` to `take`, in
+  // order, as the reader reads it; returns how many there are.
+  template <class taker>
+  static std::size_t for_each_field(const char* first, const char* last, taker&& take) {
+    std::size_t count = 0;
+    for (const char* c = field_scan::skip_space(first, last); c != last;
+         c = field_scan::skip_space(c, last)) {
+      const char* const end = field_scan::skip_field(c, last);
+      take(std::string_view{c, static_cast<std::size_t>(end - c)});
+      ++count;
+      c = end;
+    }
+    return count;
+  }
 
  private:
   // The start of the field after the number that ends at `p`, or after the
@@ -167,10 +187,7 @@ struct blank_separated {
   static const char* next_in_room(const char* p, const data_line& line) {
     // Fields are mostly separated by one blank or tab; every byte above the
     // blank starts a field.
-    const auto separator = static_cast<unsigned char>(p[0]);
-    if ((separator == ' ' || separator == '\t') && static_cast<unsigned char>(p[1]) > ' ') {
-      return p + 1;
-    }
+    if (one_separator(p)) return p + 1;
     return next_the_long_way(p, line);
   }
   // next_in_room past the one separator of one blank or tab: several
@@ -210,6 +227,12 @@ struct delimiter_separated {
     return next_the_long_way(p, line);
   }
   static const char* no_more_fields(const data_line& /*line*/) { return nullptr; }
+  // Whether `p` holds the delimiter and p[1] the first byte of a field that
+  // is not empty. p[1] must be readable.
+  static bool one_separator(const char* p) {
+    const auto next = static_cast<unsigned char>(p[1]);
+    return p[0] == delimiter && next > ' ' && next != static_cast<unsigned char>(delimiter);
+  }
   static bool number_ends_field(const char* number_end, const char* last) {
     const char* const c = field_scan::skip_blanks(number_end, last, delimiter);
     return c == last || *c == delimiter;
@@ -250,13 +273,33 @@ struct delimiter_separated {
     while (end != c && field_scan::is_blank(end[-1], delimiter)) --end;
     return {c, static_cast<std::size_t>(end - c)};
   }
+  // Hands each field of the line from `first` to `last` to `take`, in
+  // order, as the reader reads it: without the blanks around it and the
+  // double quotes around a quoted one; a delimiter that ends the line
+  // starts no field (fields_after's rule), a line of blanks holds none.
+  // Returns how many there are.
+  template <class taker>
+  static std::size_t for_each_field(const char* first, const char* last, taker&& take) {
+    if (field_scan::skip_blanks(first, last, delimiter) == last) return 0;
+    std::size_t count = 0;
+    for (const char* p = first;;) {
+      const char* const start = field_scan::skip_blanks(p, last, delimiter);
+      const char* const found = field_scan::find_delimiter(start, last, delimiter);
+      const char* end = found == nullptr ? last : found;
+      while (end != start && field_scan::is_blank(end[-1], delimiter)) --end;
+      std::string_view field{start, static_cast<std::size_t>(end - start)};
+      field_scan::unquoted(field);
+      if (found == nullptr && field.empty() && count > 0) return count;
+      take(field);
+      ++count;
+      if (found == nullptr) return count;
+      p = found + 1;
+    }
+  }
 
  private:
   static const char* next_in_room(const char* p, const data_line& line) {
-    const auto next = static_cast<unsigned char>(p[1]);
-    if (p[0] == delimiter && next > ' ' && next != static_cast<unsigned char>(delimiter)) {
-      return p + 1;
-    }
+    if (one_separator(p)) return p + 1;
     return next_the_long_way(p, line);
   }
   // next_in_room past anything but one delimiter followed by a field's first
@@ -278,3 +321,47 @@ struct delimiter_separated {
     return field == line.last ? sep + 1 : field;
   }
 };
+
+// Calls `use` with the syntax, observed by `observer`, that splits fields
+// separated by `delimiter` (',', ';' or '\t'; any other byte: runs of
+// whitespace) with numbers written with decimal commas when
+// `decimal_comma` (not with ','), and returns what it returns: the one
+// choice among the seven syntaxes, for the reader and the layout finder.
+template <class observer, class user>
+auto with_field_syntax(char delimiter, bool decimal_comma, user&& use) {
+  if (delimiter == ',') return use(delimiter_separated<',', '.', observer>{});
+  if (delimiter == ';') {
+    return decimal_comma ? use(delimiter_separated<';', ',', observer>{})
+                         : use(delimiter_separated<';', '.', observer>{});
+  }
+  if (delimiter == '\t') {
+    return decimal_comma ? use(delimiter_separated<'\t', ',', observer>{})
+                         : use(delimiter_separated<'\t', '.', observer>{});
+  }
+  return decimal_comma ? use(blank_separated<',', observer>{})
+                       : use(blank_separated<'.', observer>{});
+}
+
+// An observer that takes no notes, for splitting lines alone.
+struct no_field_notes {
+  template <class syntax>
+  static void odd_field(const char* /*start*/, const char* /*end*/, const data_line& /*line*/) {}
+  static void empty_field(const data_line& /*line*/) {}
+};
+
+// The fields of `line` (its line end included or not) as the reader splits
+// them under the syntax of `delimiter` and `decimal_comma` (see
+// with_field_syntax), the first `max_fields` of them in `fields`. Returns
+// how many there are in all.
+template <class container>
+std::size_t split_line_fields(std::string_view line, char delimiter, bool decimal_comma,
+                              container& fields, std::size_t max_fields) {
+  fields.clear();
+  return with_field_syntax<no_field_notes>(delimiter, decimal_comma, [&](auto syntax) {
+    return decltype(syntax)::for_each_field(line.data(), line.data() + line.size(),
+                                            [&](std::string_view field) {
+                                              if (fields.size() < max_fields)
+                                                fields.push_back(field);
+                                            });
+  });
+}

@@ -372,12 +372,6 @@ template <class syntax>
 
 data_read_result read_data_lines(int total_columns, const data_layout& layout,
                                  std::int32_t line_limit) {
-  const char delimiter =
-      layout.delimiter == ',' || layout.delimiter == ';' || layout.delimiter == '\t'
-          ? layout.delimiter
-          : '\0';
-  // A comma cannot be both; the options refuse that pair.
-  const bool comma = layout.decimal_comma && delimiter != ',';
   reader = {};
   const auto columns = static_cast<std::size_t>(std::clamp(total_columns, 0, max_total_columns));
   reader.line_limit = std::clamp(line_limit, 0, max_line_limit);
@@ -394,19 +388,9 @@ data_read_result read_data_lines(int total_columns, const data_layout& layout,
   // loop: every layout then reads within 1.06 times the default's
   // instructions a field (bench/layouts.sh re-measures it); a run only runs
   // the code of its own layout.
-  using taker = note_taker;
-  if (delimiter == ',') {
-    result = read_lines<delimiter_separated<',', '.', taker>>(columns, layout);
-  } else if (delimiter == ';') {
-    result = comma ? read_lines<delimiter_separated<';', ',', taker>>(columns, layout)
-                   : read_lines<delimiter_separated<';', '.', taker>>(columns, layout);
-  } else if (delimiter == '\t') {
-    result = comma ? read_lines<delimiter_separated<'\t', ',', taker>>(columns, layout)
-                   : read_lines<delimiter_separated<'\t', '.', taker>>(columns, layout);
-  } else {
-    result = comma ? read_lines<blank_separated<',', taker>>(columns, layout)
-                   : read_lines<blank_separated<'.', taker>>(columns, layout);
-  }
+  result = with_field_syntax<note_taker>(layout.delimiter, layout.decimal_comma, [&](auto syntax) {
+    return read_lines<decltype(syntax)>(columns, layout);
+  });
   const std::int32_t p = result.line_count;
   result.notes = reader.notes;
   result.notes.every_line_has_more_fields = p > 0 && reader.notes.every_line_has_more_fields;

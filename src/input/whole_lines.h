@@ -46,23 +46,14 @@ inline constexpr auto separator_bytes = [] {
   return t;
 }();
 
-// Whether the number that ends at `end` is followed by one separator of
-// `syntax` and the first byte of a field (as the syntaxes' next_in_room).
-template <class syntax>
-inline bool separates(const char* end) {
-  const auto separator = static_cast<unsigned char>(end[0]);
-  const auto next = static_cast<unsigned char>(end[1]);
-  if (!separator_bytes<syntax::delimiter>[separator] || next <= ' ') return false;
-  return syntax::delimiter == 0 || next != static_cast<unsigned char>(syntax::delimiter);
-}
-
 // The most bytes a field of a usual shape and its separator take.
 inline constexpr std::ptrdiff_t usual_field_bytes = 15;
 
-// Past the index field that starts at `c`, to its separator; null when the
-// line ends first or nothing more was read.
+// The separator after the index field that starts at `c` (unlike the
+// syntaxes' skip_index, bounded by what was read, not by the line's end);
+// null when the line ends first or nothing more was read.
 template <class syntax>
-inline const char* skip_index(const char* c, const char* read_end) {
+inline const char* index_separator(const char* c, const char* read_end) {
   if constexpr (syntax::delimiter == 0) {
     while (c != read_end && static_cast<unsigned char>(*c) > ' ') ++c;
   } else {
@@ -95,8 +86,8 @@ template <class syntax>
     if (start == static_cast<unsigned char>(syntax::delimiter)) return whole_line_outcome::general;
   }
   if (index) {
-    c = skip_index<syntax>(c, read_end);
-    if (c == nullptr || !separates<syntax>(c)) return whole_line_outcome::general;
+    c = index_separator<syntax>(c, read_end);
+    if (c == nullptr || !syntax::one_separator(c)) return whole_line_outcome::general;
     ++c;
   }
   // Room for every field asked for in a usual shape, and for the parse to
@@ -130,7 +121,7 @@ template <class syntax>
     return whole_line_outcome::read;
   }
   // More fields than asked for: the line ends at its line feed.
-  if (!separates<syntax>(end)) return whole_line_outcome::general;
+  if (!syntax::one_separator(end)) return whole_line_outcome::general;
   const void* const feed = std::memchr(end, '\n', static_cast<std::size_t>(read_end - end));
   if (feed == nullptr) return whole_line_outcome::skipped;
   line.next = static_cast<const char*>(feed) + 1;
