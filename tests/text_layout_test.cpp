@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "finder/layout_report.h"
 #include "test_support.h"
 
 namespace {

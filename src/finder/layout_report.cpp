@@ -116,6 +116,26 @@ std::string answers_for(std::string_view name, const layout_finding& finding,
 
 }  // namespace
 
+std::string time_field_words(const layout_reading& reading) {
+  if (reading.clock_stamps) return "time as clock stamps";
+  std::string text = "time in " + std::string(time_unit_words(reading.layout.unit));
+  if (reading.layout.relative_time) text += ", counted from the first line's";
+  return text;
+}
+
+std::string reading_summary(const layout_reading& reading) {
+  if (reading.layout.rate > 0 || reading.rate_unknown) {
+    return (reading.layout.index ? "an index and " : "") + channel_count_text(reading.channels) +
+           ", no time field";
+  }
+  return (reading.layout.index ? "an index, the " : "the ") + time_field_words(reading) + " and " +
+         channel_count_text(reading.channels);
+}
+
+std::string channel_count_text(int channels) {
+  return render_integer(channels) + (channels == 1 ? " channel" : " channels");
+}
+
 std::string layout_options_text(const layout_reading& reading) {
   std::string text;
   for (const std::string& option : layout_options(reading.layout, reading.rate_unknown)) {

@@ -7,6 +7,15 @@
 
 #include "finder/layout_finder.h"
 
+// The time field of a reading with one: "time in milliseconds".
+std::string time_field_words(const layout_reading& reading);
+
+// The reading in words: "an index, the time in seconds and 3 channels".
+std::string reading_summary(const layout_reading& reading);
+
+// The answer of a reading for the console and the command: "3 channels".
+std::string channel_count_text(int channels);
+
 // The report of chansep --inspect on file `name`: the lines looked at, the
 // header, the fields, the columns, the rate and what the file cannot say,
 // then the command that converts it unscaled (two when the file reads two

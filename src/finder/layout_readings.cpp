@@ -1,0 +1,174 @@
+// Choosing the readings: the columns' numbers and names say which is the
+// index, the time and the channels.
+#include "finder/layout_readings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "finder/header_words.h"
+#include "finder/layout_finding.h"
+#include "input/data_layout.h"
+#include "input/sample_table.h"
+#include "number/number_render.h"
+
+namespace {
+
+// Sets the reading's unit and relative times for number times in `column`.
+void read_time_numbers(const column_finding& column, layout_reading& reading) {
+  time_unit unit = unit_in_name(column.name);
+  const double first = std::fabs(column.first);
+  if (unit == time_unit::unnamed) {
+    if (first >= 1e17) {
+      unit = time_unit::ns;
+    } else if (first >= 1e14) {
+      unit = time_unit::us;
+    } else if (first >= 1e11) {
+      unit = time_unit::ms;
+    } else if (column.integers && column.steps > 0 && first < 1e8) {
+      unit = time_unit::ms;
+      reading.unit_guessed = true;
+    }
+  }
+  reading.layout.unit = unit == time_unit::s ? time_unit::unnamed : unit;
+  reading.layout.relative_time = first / seconds_divisor(unit) >= 1e8;
+}
+
+// A reading with the index and time columns given (-1 for none); false when
+// no channel column follows them.
+bool make_reading(const layout_finding& finding, int index_column, int time_column,
+                  layout_reading& reading) {
+  const auto& columns = finding.columns;
+  reading.layout.index = index_column == 0;
+  reading.layout.delimiter = finding.delimiter;
+  reading.layout.decimal_comma = finding.decimal_comma;
+  if (time_column < 0) {
+    reading.layout.rate = finding.header_rate;
+    reading.rate_unknown = finding.header_rate <= 0;
+  } else if (!columns[static_cast<std::size_t>(time_column)].clock_stamps) {
+    read_time_numbers(columns[static_cast<std::size_t>(time_column)], reading);
+  }
+  const int first_channel = std::max(index_column, time_column) + 1;
+  reading.roles.assign(columns.size(), column_role::unused);
+  for (std::size_t j = 0; j < columns.size(); ++j) {
+    const auto jj = static_cast<int>(j);
+    if (jj == index_column) {
+      reading.roles[j] = column_role::index;
+    } else if (jj == time_column) {
+      reading.roles[j] = column_role::time;
+    } else if (!columns[j].numbers) {
+      reading.roles[j] = column_role::text;
+    } else if (jj >= first_channel && reading.channels == jj - first_channel &&
+               reading.channels < max_channels) {
+      reading.roles[j] = column_role::channel;
+      ++reading.channels;
+    }
+  }
+  reading.clock_stamps =
+      time_column >= 0 && columns[static_cast<std::size_t>(time_column)].clock_stamps;
+  return reading.channels > 0;
+}
+
+// Whole-number times without a unit, taken as milliseconds, that step by
+// 100 or more on average may as well be microseconds (a 1 kHz logger's
+// micros() steps by 1000): the reading in microseconds is named beside.
+void add_microseconds(layout_finding& finding) {
+  if (finding.readings.empty()) return;
+  const layout_reading first = finding.readings.front();
+  if (!first.unit_guessed) return;
+  const auto time = static_cast<std::size_t>(first.layout.index ? 1 : 0);
+  const column_finding& column = finding.columns[time];
+  const double step = (column.last - column.first) / std::max(column.steps, 1);
+  // Steps beyond any clock's (a column of huge numbers) name no unit.
+  if (!(step >= 100 && step < 1e12)) return;
+  layout_reading micro = first;
+  micro.layout.unit = time_unit::us;
+  finding.readings.insert(finding.readings.begin() + 1, micro);
+  if (!finding.ambiguity.empty()) finding.ambiguity += "; ";
+  finding.ambiguity += "whole-number times that step by " +
+                       render_integer(static_cast<std::int64_t>(step)) +
+                       " on average: milliseconds, or microseconds";
+}
+
+// With no time in the first two columns, a later column that is surely a
+// time (clock stamps, a time's name, or stamps since a date) leaves no
+// reading: chansep reads the time from the first two only, and the
+// channels would hold it.
+void refuse_a_later_time(layout_finding& finding) {
+  for (std::size_t j = 2; j < finding.columns.size(); ++j) {
+    const column_finding& column = finding.columns[j];
+    const bool stamps = column.numbers && column.increasing && std::fabs(column.first) >= 1e8;
+    if (!(column.clock_stamps || stamps || (column.numbers && names_a_time(column.name)))) {
+      continue;
+    }
+    finding.readings.clear();
+    finding.later_time = "column " + render_integer(static_cast<std::int64_t>(j) + 1) +
+                         " looks like the time, but chansep reads the time from the first or "
+                         "the second column only: move it there, or leave it out";
+    return;
+  }
+}
+
+}  // namespace
+
+void add_readings(layout_finding& finding) {
+  const auto& c = finding.columns;
+  const auto n = static_cast<int>(c.size());
+  const bool several = finding.data_lines >= 2;
+  const auto time_like = [&](int j) {
+    if (j >= n) return false;
+    const column_finding& column = c[static_cast<std::size_t>(j)];
+    // Times that mostly rise, or a column named so, are the time: a run
+    // then warns where it does not rise.
+    const bool mostly = std::int64_t{column.rises} * 10 >= std::int64_t{column.steps} * 9;
+    return (column.clock_stamps || column.numbers) && several &&
+           (mostly || names_a_time(column.name));
+  };
+  const bool counts0 = several && c[0].numbers && c[0].counts_by_one;
+  const bool time0 = time_like(0) && (!counts0 || names_a_time(c[0].name));
+  const bool time1 = n > 1 && time_like(1);
+  const auto add = [&finding](int index_column, int time_column, bool fallback = false) {
+    layout_reading reading;
+    reading.fallback = fallback;
+    if (make_reading(finding, index_column, time_column, reading)) {
+      finding.readings.push_back(reading);
+    }
+  };
+  if (!several) {
+    // One data line shows no steps: the layout a run takes without options.
+    if (n >= 3) add(0, 1);
+    if (n < 3) add(-1, 0);
+  } else if (time0) {
+    add(-1, 0);
+    // Two times, as a stamp and the seconds since the start: the second,
+    // when its name says so, serves if the first does not convert cleanly.
+    if (time1 && c[1].increasing && names_a_time(c[1].name)) add(0, 1, true);
+  } else if (time1) {
+    add(0, 1);
+  } else if (counts0 && !names_an_index(c[0].name) && finding.header_rate <= 0) {
+    // Whole numbers counting by one: an index, or times in milliseconds.
+    add(-1, 0);
+    add(0, -1);
+    if (finding.readings.size() == 2) {
+      finding.ambiguity = "column 1 counts up by one: an index, or the time in milliseconds";
+    }
+  } else {
+    add(c[0].numbers && !counts0 ? -1 : 0, -1);
+  }
+  // A lone column of numbers, whatever they do, is one channel.
+  if (finding.readings.empty() && n == 1 && c[0].numbers) add(-1, -1);
+  if (!time0 && !time1) refuse_a_later_time(finding);
+  add_microseconds(finding);
+}
+
+std::string no_channel_problem(const layout_finding& finding) {
+  for (std::size_t j = 0; j < finding.columns.size(); ++j) {
+    const column_finding& column = finding.columns[j];
+    if (column.numbers || column.clock_stamps || j == 0) continue;
+    return "no column after the index and the time holds a number on every data line (column " +
+           render_integer(static_cast<std::int64_t>(j) + 1) + " on line " +
+           render_integer(column.odd_line) + ": \"" + column.odd_text + "\")";
+  }
+  return "no column after the index and the time holds a number on every data line";
+}
