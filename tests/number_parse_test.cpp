@@ -15,6 +15,7 @@
 #include <new>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "number_sweeps.h"
 
@@ -422,6 +423,134 @@ TEST(parse_usual_number, random_usual_fields_match_the_exact_parse) {
               std::bit_cast<std::uint32_t>(static_cast<float>(exact.value)))
         << field;
   }
+}
+
+// The shapes the fast tiers take, with 'M' for the decimal mark: the usual
+// recorder shapes, short fractions, long mantissas, whole numbers, E
+// notation with one to three exponent digits, and a few just outside them.
+const char* const probe_shapes[] = {
+    "1M234567",
+    "-1M234567",
+    "1M2345678e+05",
+    "-1M2345678E-15",
+    "1M2345678d+01",
+    "1M2345678D-22",
+    "9M9999999e+28",
+    "1M5",
+    "-0M25",
+    "1M5e-05",
+    "-1M5E+01",
+    "12M5",
+    "123",
+    "-16384",
+    "1M23456789012",
+    "5M250333700E-02",
+    "1e5",
+    "1M5e5",
+    "0M123",
+    "1M2345678e+123",
+    "+1M5",
+    "M5",
+    "1M",
+    "-0M000000",
+    "123456789M125",
+};
+
+// Each shape with every byte changed in each of its bits, digits one up
+// and one down, each byte left out and a digit put in: the neighbours a
+// tier's rule must refuse or read as the definition does.
+std::vector<std::string> probe_fields(char mark) {
+  std::vector<std::string> fields;
+  for (std::string shape : probe_shapes) {
+    std::replace(shape.begin(), shape.end(), 'M', mark);
+    fields.push_back(shape);
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+      for (int bit = 0; bit < 8; ++bit) {
+        std::string field = shape;
+        field[i] = static_cast<char>(field[i] ^ (1 << bit));
+        fields.push_back(field);
+      }
+      if (is_digit(shape[i])) {
+        for (const int step : {-1, 1}) {
+          std::string field = shape;
+          field[i] = static_cast<char>(field[i] + step);
+          fields.push_back(field);
+        }
+      }
+      fields.push_back(shape.substr(0, i) + shape.substr(i + 1));
+      fields.push_back(shape.substr(0, i) + "7" + shape.substr(i));
+    }
+  }
+  return fields;
+}
+
+// What the definition reads from `field`, rounded to float, and where it
+// stops (the field's start when it holds no number).
+struct defined_number {
+  std::uint32_t bits;
+  std::size_t used;
+};
+
+defined_number defined(const std::string& text, std::size_t size, char mark) {
+  const parse_result r =
+      parse_number(text.data(), text.data() + size, number_variant::data_field, mark);
+  const auto value = static_cast<float>(r.found ? r.value : 0.0);
+  return {std::bit_cast<std::uint32_t>(value),
+          r.found ? static_cast<std::size_t>(r.ptr - text.data()) : 0};
+}
+
+// Every tier against the definition on every probe, in a line with room
+// after the field and in one that ends at the field: parse_data_number
+// and its in-room and general tiers everywhere, parse_usual_number where it
+// takes a field whose end it leaves to the caller.
+template <char mark>
+void probe_every_tier() {
+  const std::string ends[] = {" 0.5\n", ",0.5\n", ";0.5\n", "\t0.5\n", "\n", "\r\n", "x"};
+  int usual_taken = 0;
+  for (const std::string& field : probe_fields(mark)) {
+    // A field starts at a byte that is no whitespace: the syntaxes skip it.
+    if (field.empty() || is_space(field[0])) continue;
+    for (const std::string& end : ends) {
+      const std::string text = field + end + std::string(32, ' ');
+      const std::size_t line = field.size() + end.size();
+      SCOPED_TRACE(testing::Message() << "\"" << field << "\" then \"" << end << "\"");
+      const defined_number expected = defined(text, line, mark);
+      const char* const first = text.data();
+      // A tier bounded by the field's end reads the field alone.
+      const defined_number expected_alone = defined(text, field.size(), mark);
+      const auto check = [&](const char* tier, const char* stop, float value,
+                             const defined_number& want) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(value), want.bits) << tier;
+        EXPECT_EQ(static_cast<std::size_t>(stop - first), want.used) << tier;
+      };
+      // Each tier's stop first: the value is read after it.
+      float value = -1;
+      const char* stop = parse_data_number<mark>(first, first + line, value);
+      check("parse_data_number", stop, value, expected);
+      value = -1;
+      stop = parse_data_number_in_room<mark>(first, first + text.size(), value);
+      check("in room", stop, value, expected);
+      value = -1;
+      stop = parse_data_number_general<mark>(first, first + text.size(), value);
+      check("general, room after", stop, value, expected);
+      value = -1;
+      stop = parse_data_number_general<mark>(first, first + field.size(), value);
+      check("general, no room", stop, value, expected_alone);
+      value = -1;
+      const char* const usual = parse_usual_number<mark>(first, value);
+      if (usual == nullptr) continue;
+      const char after = *usual;
+      if (is_digit(after) || (after | 0x20) == 'e' || (after | 0x20) == 'd') continue;
+      ++usual_taken;
+      check("parse_usual_number", usual, value, expected);
+    }
+  }
+  EXPECT_GT(usual_taken, 0);
+}
+
+TEST(number_tiers, agree_with_the_definition_on_every_shape_and_its_neighbours) {
+  probe_every_tier<'.'>();
+  probe_every_tier<','>();
 }
 
 }  // namespace

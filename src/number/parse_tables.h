@@ -1,0 +1,77 @@
+// The tables the data fields' fast tiers read: the powers of ten a
+// mantissa is scaled by, with their negatives beside them, and the table of
+// the usual exponent's bytes. Apart from the parse code, which reads them
+// (number_parse.h).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "number_bits.h"
+
+namespace parse_detail {
+
+// 10^k for k = -22..22 at powers_of_ten[k + 22], each the double nearest
+// to it: from 10^0 up they are exact, and 1 / 10^k is rounded once.
+inline constexpr auto powers_of_ten = [] {
+  constexpr auto up = powers_of<double, 23>(10.0);
+  std::array<double, 45> t{};
+  for (std::size_t k = 0; k < up.size(); ++k) {
+    t[22 + k] = up[k];
+    t[22 - k] = 1.0 / up[k];
+  }
+  return t;
+}();
+
+// ten_to[k] is powers_of_ten's 10^k, for k = -22..22.
+inline constexpr const double* ten_to = powers_of_ten.data() + 22;
+
+// A value times signs[negative] takes its sign without a branch.
+inline constexpr double signs[] = {1.0, -1.0};
+
+// powers_of_ten with each power's negative beside it: 10^k at [2 * (k +
+// 22)], -10^k at [2 * (k + 22) + 1], so that one product scales a mantissa
+// and gives it its sign (negation is exact: the product is the one of
+// double_for_float, negated; 0 times -10^k is -0.0, as "-0.000000" is).
+inline constexpr auto signed_powers_of_ten = [] {
+  std::array<double, 2 * powers_of_ten.size()> t{};
+  for (std::size_t k = 0; k < powers_of_ten.size(); ++k) {
+    t[2 * k] = powers_of_ten[k];
+    t[2 * k + 1] = -powers_of_ten[k];
+  }
+  return t;
+}();
+
+// Where the power for the scale k (-22..22) and a sign (0 or 1) is in
+// signed_powers_of_ten.
+constexpr std::size_t signed_power_at(int k, std::size_t negative) {
+  return 2 * static_cast<std::size_t>(k + 22) + negative;
+}
+
+// Where the power for the scale of "%.7e" (its exponent less 7) is in
+// signed_powers_of_ten, plus 2 (so that 0 is none), for a positive number,
+// from the exponent's bytes after its letter, each xor '0' and the sign xor
+// '+': index bits 0 to 7 the first digit, 8 to 15 the second, 16 and 17
+// the sign's bits 0x02 and 0x04 (both clear for '+', both set for '-').
+// 0 where a digit is none, the sign is neither or the scale is beyond
+// +-22, so that one lookup checks the exponent, reads it and finds its
+// power. Only the entries of digits are set: the compilers' constant
+// evaluation stops short of a loop over all of them.
+inline constexpr auto usual_scale_places = [] {
+  std::array<std::uint8_t, 0x40000> t{};
+  for (std::size_t minus = 0; minus < 2; ++minus) {
+    for (std::size_t first = 0; first < 10; ++first) {
+      for (std::size_t second = 0; second < 10; ++second) {
+        const auto exponent = static_cast<int>(first * 10 + second);
+        const int scale = (minus != 0 ? -exponent : exponent) - 7;
+        if (scale < -22 || scale > 22) continue;
+        t[minus * 0x30000 | second << 8 | first] =
+            static_cast<std::uint8_t>(signed_power_at(scale, 0) + 2);
+      }
+    }
+  }
+  return t;
+}();
+
+}  // namespace parse_detail
