@@ -13,7 +13,6 @@
 #include "finder/layout_report.h"
 #include "host/console.h"
 #include "host/name_field.h"
-#include "host/platform.h"
 #include "input/data_layout.h"
 #include "input/data_warnings.h"
 #include "input/input_file.h"
@@ -23,6 +22,7 @@
 #include "number/number_render.h"
 #include "output/channel_files.h"
 #include "output/parameter_file.h"
+#include "run_status.h"
 
 namespace {
 
@@ -48,15 +48,6 @@ struct run_settings_record {
   // by channel number: 1 unless the scale dialogue set them.
   float scale_factors[max_total_columns] = {};
 };
-
-// Exit statuses: a completed run, a run stopped by the dialogue or its set-up
-// before any data was converted, a run whose outputs are incomplete, and a
-// completed run whose data drew a warning (so that a batch can tell it from
-// a clean one).
-constexpr int exit_completed = 0;
-constexpr int exit_stopped = 1;
-constexpr int exit_output_failed = 2;
-constexpr int exit_warned = 3;
 
 // The key wait at the end of every run that reached the dialogue, unless
 // the command line said --no-wait.
@@ -160,15 +151,15 @@ bool ask_prefix(const run_options& options, run_settings_record& run_settings) {
     case name_answer::refused:
       return false;
   }
-  if (host_folder_part(prefix).size() == prefix.size()) {
+  if (prefix_names_a_folder(prefix)) {
     say_error("the output filename prefix \"" + quotable_text(prefix) +
               "\" names a folder, not the start of a file name");
     return false;
   }
   // With the input from the command line (a dropped file), the outputs go
   // beside it unless the prefix names a folder.
-  if (options.input_given && host_folder_part(prefix).empty()) {
-    prefix = std::string(host_folder_part(input_file_name())) + prefix;
+  if (options.input_given) {
+    prefix = prefix_beside(prefix, input_file_name());
     if (!name_is_usable(what, prefix_capacity, prefix)) return false;
   }
   run_settings.prefix.assign(prefix);
@@ -352,7 +343,7 @@ int run_stages(const run_options& options) {
   // 1. Banner.
   say("\n\n\n chansep, ver 1.1,  September 22, 2004");
   say("\n by the chansep developers");
-  say(std::string("\n help: chansep --help and ") + host_readme_name());
+  say("\n help: chansep --help and " + std::string(readme_name()));
   // 2. An empty sample table.
   clear_table();
   // 3. The input file.
@@ -395,13 +386,12 @@ int run_conversion(const run_options& options) {
   const int status = run_stages(options);
   if (console_written()) return status;
   // The console is lost: its own failure can only go to standard error.
-  say_on_standard_error(
-      "chansep: the console text could not be written: " + console_failure_text() + "\n");
+  say_on_standard_error(console_loss_text());
   return status == exit_completed || status == exit_warned ? exit_output_failed : status;
 }
 
 int end_without_a_run(int status) {
-  if (status == exit_stopped && host_console_is_own()) {
+  if (status == exit_stopped && console_closes_at_exit()) {
     say("\n Press any key to exit.");
     wait_for_key();
   }

@@ -12,6 +12,7 @@
 #include "input/sample_table.h"
 #include "number/number_parse.h"
 #include "number/number_render.h"
+#include "run_status.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ namespace {
 // status 1.
 bool refuse(const std::string& problem, int& status) {
   say_on_standard_error("chansep: " + problem + " (see chansep --help)\n");
-  status = 1;
+  status = exit_stopped;
   return true;
 }
 
@@ -299,7 +300,7 @@ bool answer_arguments(const std::vector<std::string>& words, run_options& option
                     status);
     }
   }
-  status = 0;
+  status = exit_completed;
   if (arguments.help) {
     say(help_text);
     say("  " + host_piped_command("shaker.txt shaker 3 1 1 1 10 10 100 1 2") + "\n");

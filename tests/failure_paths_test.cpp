@@ -123,6 +123,8 @@ std::string with_long_line() {
 TEST(failure_paths, each_failure_is_named_and_leaves_what_was_written_before_it) {
   using step = output_step;
   const std::string long_line_input = with_long_line();
+  // A time that does not increase: a warning.
+  const std::string warned_input = "h\n1 0 1 2\n2 0.5 2 4\n3 0.25 3 6\n";
   const failure_case cases[] = {
       {"nothing fails",
        {},
@@ -262,6 +264,24 @@ TEST(failure_paths, each_failure_is_named_and_leaves_what_was_written_before_it)
        {{"in.txt", input}, {"out.par", par_three}, {"out.1", out_1}, {"out.2", out_2}},
        "/dev/full",
        "chansep: the console text could not be written: No space left on device\n"},
+      // A lost console outranks a warning: the run is no success.
+      {"a run that warned and lost its console ends with status 2",
+       {},
+       answers,
+       2,
+       "",
+       {{"in.txt", warned_input},
+        {"out.par",
+         par_head + "\n n=3 lines read\n\n sample rate =              8 samples/sec \n\n"},
+        {"out.1",
+         "0.0000000e+000 1.0000000e+000\n5.0000000e-001 2.0000000e+000\n2.5000000e-001 "
+         "3.0000000e+000\n"},
+        {"out.2",
+         "0.0000000e+000 2.0000000e+000\n5.0000000e-001 4.0000000e+000\n2.5000000e-001 "
+         "6.0000000e+000\n"}},
+       "/dev/full",
+       "chansep: the console text could not be written: No space left on device\n",
+       warned_input},
       {"a lost console keeps the status of a stopped run",
        {},
        "in.txt out 0\n",

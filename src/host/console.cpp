@@ -62,6 +62,18 @@ std::string console_failure_text() {
   return std::strerror(console_error);
 }
 
+std::string console_loss_text() {
+  return "chansep: the console text could not be written: " + console_failure_text() + "\n";
+}
+
+std::string_view readme_name() {
+  return host_readme_name();
+}
+
+bool console_closes_at_exit() {
+  return host_console_is_own();
+}
+
 std::string quotable_text(std::string_view text) {
   constexpr std::size_t longest = 40;
   std::string shown(text.substr(0, longest));

@@ -22,6 +22,11 @@ bool console_written();
 // device", once console_written has returned false.
 std::string console_failure_text();
 
+// What a run says on standard error when its console text was lost:
+// "chansep: the console text could not be written: No space left on
+// device" and a line feed, once console_written has returned false.
+std::string console_loss_text();
+
 // Forgets a failure to write the console, for a standard output that starts
 // anew (a further run in the same process).
 void forget_console_failure();
@@ -33,6 +38,15 @@ std::string quotable_text(std::string_view text);
 
 // Writes `text` to standard error, unbuffered.
 void say_on_standard_error(std::string_view text);
+
+// The README's name as this host's users know it, for the banner's help
+// line: "README.md" on POSIX, "README.txt" (beside chansep.exe) on Windows.
+std::string_view readme_name();
+
+// Whether the console closes when the process ends (a window of its own,
+// opened for a double-clicked program), so that a message needs a key
+// wait below it to be read.
+bool console_closes_at_exit();
 
 // Writes out what standard output holds, then waits for one key press read
 // from the terminal itself (not from standard input), without echo. Returns

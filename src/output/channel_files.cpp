@@ -34,6 +34,15 @@ bool usual_time_texts[max_blocks];
 
 }  // namespace
 
+bool prefix_names_a_folder(std::string_view prefix) {
+  return host_folder_part(prefix).size() == prefix.size();
+}
+
+std::string prefix_beside(std::string_view prefix, std::string_view input_name) {
+  if (!host_folder_part(prefix).empty()) return std::string(prefix);
+  return std::string(host_folder_part(input_name)) + std::string(prefix);
+}
+
 void form_output_names(std::string_view prefix) {
   for (int k = 1; k <= max_channels; ++k) {
     output_names[k].assign(std::string(prefix) + "." + render_integer(k));

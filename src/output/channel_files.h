@@ -8,6 +8,15 @@
 
 #include "host/platform.h"
 
+// Whether `prefix` names a folder (it ends in a folder separator), not the
+// start of a file name.
+bool prefix_names_a_folder(std::string_view prefix);
+
+// `prefix` as the outputs of an input named on the command line (a dropped
+// file) take it: in the folder of `input_name`, unless it names a folder
+// of its own.
+std::string prefix_beside(std::string_view prefix, std::string_view input_name);
+
 // Forms the sixteen channel file names: the prefix and ".1" to ".16".
 void form_output_names(std::string_view prefix);
 
