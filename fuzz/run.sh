@@ -17,12 +17,19 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(data_field render answers run layout)
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# Each target's new corpus entries and its output go to a folder of their
+# own, removed however the script ends.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 for t in "${targets[@]}"; do
-  corpus=$(mktemp -d)
+  corpus="$work/corpus_$t"
+  mkdir "$corpus"
   echo "== fuzz_$t for $seconds s"
+  status=0
   "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
-    -max_len=4096 -print_final_stats=1 "$corpus" "$root/fuzz/corpus/$t" 2>&1 | tail -n 12
-  status=${PIPESTATUS[0]}
+    -max_len=4096 -print_final_stats=1 "$corpus" "$root/fuzz/corpus/$t" >"$work/log_$t" 2>&1 ||
+    status=$?
+  tail -n 12 "$work/log_$t"
   rm -rf "$corpus"
   [ "$status" -eq 0 ] || { echo "fuzz_$t found a problem (status $status)"; exit 1; }
 done
