@@ -378,6 +378,17 @@ TEST(terminal, a_key_wait_in_the_background_stops_until_brought_to_the_foregroun
 // the answers typed on a pseudo-terminal, which Wine makes a console. One
 // key ends a completed run and one an error stopped; with the output in a
 // file the run ends by itself.
+// Waits up to `seconds` for `child` to exit: true, with its status, when
+// it did.
+bool exits_within(pid_t child, int& status, int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (waitpid(child, &status, WNOHANG) == child) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
 TEST(terminal, the_windows_key_wait_ends_with_one_key) {
   if (!under_runner()) GTEST_SKIP() << "for the Windows build under Wine only";
   struct wine_case {
@@ -427,7 +438,9 @@ TEST(terminal, the_windows_key_wait_ends_with_one_key) {
     read_until(master, seen, "never printed", 60);  // until the child closes the terminal
     bool reaped = false;
     if (!t.waits) {
-      reaped = waitpid(child, &status, WNOHANG) == child;
+      // Its exit, however long a loaded machine takes to get there: a run
+      // that waits for a key never exits without one.
+      reaped = exits_within(child, status, 120);
       EXPECT_TRUE(reaped) << "the run waits for a key though its prompt went to the file";
       if (!reaped) write_all(master, "q");
     }
