@@ -61,7 +61,7 @@ int stop_run(const run_settings_record& run_settings) {
   if (parameter_file_is_open() && !close_parameter_file()) {
     say_error(parameter_file_failure_text());
   }
-  close_input();
+  close_input(input_file);
   say("\n Press any key to exit.");
   end_with_key_wait(run_settings);
   return exit_stopped;
@@ -79,7 +79,6 @@ bool input_not_opened(const std::string& name, const std::string& reason) {
 // times and gives no rate, which only --rate can say.
 bool take_found_layout(std::string_view name, run_settings_record& run_settings) {
   const file_layout found = find_file_layout(name);
-  clear_table();
   if (!found.opened) return true;  // the input's opening says why
   say(auto_layout_text(name, found));
   const layout_reading* reading = reading_to_use(found);
@@ -122,14 +121,16 @@ bool ask_input_file(const run_options& options, run_settings_record& run_setting
     }
     if (options.layout_auto && !take_found_layout(name, run_settings)) return false;
   }
-  if (!open_input_file(name)) return input_not_opened(name, input_open_failure_text());
+  if (!open_input_file(input_file, name))
+    return input_not_opened(name, input_open_failure_text(input_file));
   say(" File: " + name + " opened. \n");
   return true;
 }
 
 // Creates the parameter file with its input-file record; says why not.
 bool create_parameter_file(const run_settings_record& run_settings) {
-  if (open_parameter_file(run_settings.prefix.view(), input_file_name(), input_file_identity()))
+  if (open_parameter_file(run_settings.prefix.view(), input_file_name(input_file),
+                          input_file_identity(input_file)))
     return true;
   say_error(parameter_file_failure_text());
   return false;
@@ -159,18 +160,18 @@ bool ask_prefix(const run_options& options, run_settings_record& run_settings) {
   // With the input from the command line (a dropped file), the outputs go
   // beside it unless the prefix names a folder.
   if (options.input_given) {
-    prefix = prefix_beside(prefix, input_file_name());
+    prefix = prefix_beside(prefix, input_file_name(input_file));
     if (!name_is_usable(what, prefix_capacity, prefix)) return false;
   }
   run_settings.prefix.assign(prefix);
   form_output_names(prefix);
   const std::string par_name = parameter_file_name(prefix);
-  if (is_input_file(par_name)) {
+  if (is_input_file(input_file, par_name)) {
     say_error("the parameter file " + par_name + " would replace the input file");
     return false;
   }
   run_settings.channel_replacing_input =
-      channel_file_clashing_with(input_file_identity(), max_total_columns);
+      channel_file_clashing_with(input_file_identity(input_file), max_total_columns);
   return run_settings.channel_replacing_input != 0 || create_parameter_file(run_settings);
 }
 
@@ -250,7 +251,7 @@ bool ask_and_skip_header_lines(run_settings_record& run_settings) {
     return false;
   write_header_count(run_settings.header_count);
   write_opening_rule();
-  read_header_lines(run_settings.header_count, write_header_line);
+  read_header_lines(input_file, run_settings.header_count, write_header_line);
   write_closing_rule();
   return true;
 }
@@ -268,10 +269,10 @@ bool read_data(const run_options& options, run_settings_record& run_settings) {
   } else if (!description.empty()) {
     say(" Reading: " + description + " \n");
   }
-  const data_read_result result =
-      read_data_lines(run_settings.total_columns, layout, options.max_lines);
-  const bool read_failed = input_read_failed();
-  close_input();
+  const data_read_result result = read_data_lines(
+      input_file, run_samples, run_settings.total_columns, layout, {options.max_lines});
+  const bool read_failed = input_read_failed(input_file);
+  close_input(input_file);
   run_settings.line_count = result.line_count;
   say("\n n=" + render_integer(result.line_count) + " lines read.\n");
   write_lines_read(result.line_count);
@@ -280,7 +281,7 @@ bool read_data(const run_options& options, run_settings_record& run_settings) {
         " data lines; the lines after them were not converted (--max-lines=N converts up to N "
         "lines). \n");
   }
-  const data_warnings_result warnings = data_warnings(result, layout, input_file_name());
+  const data_warnings_result warnings = data_warnings(result, layout, input_file_name(input_file));
   say(warnings.text);
   const std::string against_layout =
       run_settings.layout_found
@@ -296,7 +297,7 @@ bool read_data(const run_options& options, run_settings_record& run_settings) {
     return false;
   }
   if (read_failed) {
-    say_error(input_read_failure_text(input_lines_read()));
+    say_error(input_read_failure_text(input_file, input_lines_read(input_file)));
     return false;
   }
   return true;
@@ -306,12 +307,13 @@ bool read_data(const run_options& options, run_settings_record& run_settings) {
 // into `means`. False when the parameter file failed.
 bool report_statistics(const run_settings_record& run_settings, channel_means& means) {
   const std::int32_t n = run_settings.line_count;
-  const std::string rate_line = sample_rate_text(compute_sample_rate(n));
-  say(time_span_text(n) + rate_line);
+  const std::string rate_line = sample_rate_text(compute_sample_rate(run_samples, n));
+  say(time_span_text(run_samples, n) + rate_line);
   write_sample_rate(rate_line);
   const bool recorded = close_parameter_file();
   if (!recorded) say_error(parameter_file_failure_text());
-  means = compute_channel_means(run_settings.total_columns, n, run_settings.remove_mean);
+  means =
+      compute_channel_means(run_samples, run_settings.total_columns, n, run_settings.remove_mean);
   say(channel_means_text(means, run_settings.total_columns, n, run_settings.remove_mean));
   return recorded;
 }
@@ -321,11 +323,11 @@ bool report_statistics(const run_settings_record& run_settings, channel_means& m
 bool write_and_list_channel_files(const run_settings_record& run_settings,
                                   const channel_means& means) {
   say("\n\n Output data files: \n\n");
-  render_time_column(run_settings.line_count);
+  render_time_column(run_samples, run_settings.line_count);
   bool all_written = true;
   for (int k = 1; k < run_settings.total_columns; ++k) {
-    if (write_channel_file(k, run_settings.line_count, means.of[k], run_settings.scale_factors[k],
-                           input_file_identity())) {
+    if (write_channel_file(run_samples, k, run_settings.line_count, means.of[k],
+                           run_settings.scale_factors[k], input_file_identity(input_file))) {
       say("\n  " + std::string(channel_file_name(k)) + " ");
     } else {
       say_error(channel_file_failure_text());
@@ -345,7 +347,7 @@ int run_stages(const run_options& options) {
   say("\n by the chansep developers");
   say("\n help: chansep --help and " + std::string(readme_name()));
   // 2. An empty sample table.
-  clear_table();
+  clear_table(run_samples);
   // 3. The input file.
   if (!ask_input_file(options, run_settings)) return stop_run(run_settings);
   // 4. The prefix, the output names and the parameter file.

@@ -13,21 +13,23 @@ namespace {
 
 TEST(open_input_file, fails_on_missing_file_and_directory) {
   temp_dir dir;
-  EXPECT_FALSE(open_input_file(dir.file("missing.txt")));
-  EXPECT_EQ(input_file.error, ENOENT);
-  EXPECT_FALSE(open_input_file(dir.path()));
-  EXPECT_EQ(input_file.error, EISDIR);
-  EXPECT_FALSE(open_input_file(std::string("in\0.txt", 7)));
-  EXPECT_FALSE(open_input_file(std::string(260, 'n')));
+  input_file_record in;
+  EXPECT_FALSE(open_input_file(in, dir.file("missing.txt")));
+  EXPECT_EQ(in.error, ENOENT);
+  EXPECT_FALSE(open_input_file(in, dir.path()));
+  EXPECT_EQ(in.error, EISDIR);
+  EXPECT_FALSE(open_input_file(in, std::string("in\0.txt", 7)));
+  EXPECT_FALSE(open_input_file(in, std::string(260, 'n')));
 }
 
 TEST(is_input_file, by_identity_not_by_name) {
   temp_dir dir;
+  input_file_record in;
   write_file(dir.file("in.txt"), "1 0 1\n");
   write_file(dir.file("other.txt"), "1 0 1\n");
   ASSERT_EQ(symlink("in.txt", dir.file("link").c_str()), 0);
-  ASSERT_TRUE(open_input_file(dir.file("in.txt")));
-  EXPECT_EQ(input_file_name(), dir.file("in.txt"));
+  ASSERT_TRUE(open_input_file(in, dir.file("in.txt")));
+  EXPECT_EQ(input_file_name(in), dir.file("in.txt"));
   struct identity_case {
     std::string name;
     bool same;
@@ -39,13 +41,13 @@ TEST(is_input_file, by_identity_not_by_name) {
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
-    EXPECT_EQ(is_input_file(t.name), t.same);
+    EXPECT_EQ(is_input_file(in, t.name), t.same);
   }
   // Closed after the reading, the file is still the one no output may
   // replace.
-  close_input();
-  EXPECT_TRUE(is_input_file(dir.file("link")));
-  EXPECT_FALSE(is_input_file(dir.file("other.txt")));
+  close_input(in);
+  EXPECT_TRUE(is_input_file(in, dir.file("link")));
+  EXPECT_FALSE(is_input_file(in, dir.file("other.txt")));
 }
 
 }  // namespace

@@ -30,12 +30,12 @@ void collect(std::int32_t index, std::string_view line) {
 data_read_result read_content(const std::string& content, std::int32_t headers, int columns) {
   temp_dir dir;
   write_file(dir.file("in.txt"), content);
-  clear_table();
+  clear_table(run_samples);
   echoed.clear();
-  EXPECT_TRUE(open_input_file(dir.file("in.txt")));
-  read_header_lines(headers, collect);
-  const data_read_result r = read_data_lines(columns);
-  close_input();
+  EXPECT_TRUE(open_input_file(input_file, dir.file("in.txt")));
+  read_header_lines(input_file, headers, collect);
+  const data_read_result r = read_data_lines(input_file, run_samples, columns);
+  close_input(input_file);
   return r;
 }
 
@@ -133,9 +133,10 @@ TEST(read_data_lines, lines_up_to_the_longest_and_one_beyond) {
     content += "\n3 1 3\n";
     const data_read_result r = read_content(content, 0, 2);
     EXPECT_EQ(r.line_count, t.lines);
-    EXPECT_EQ(input_read_failed(), t.failed);
+    EXPECT_EQ(input_read_failed(input_file), t.failed);
     if (t.failed) {
-      EXPECT_EQ(input_read_failure_text(input_lines_read()).substr(0, 10), "line 2 of ");
+      EXPECT_EQ(input_read_failure_text(input_file, input_lines_read(input_file)).substr(0, 10),
+                "line 2 of ");
     }
   }
 }
@@ -287,16 +288,15 @@ data_read_result read_with(const std::string& content, int columns, const data_l
                            bool whole_lines, std::vector<std::vector<float>>& rows) {
   temp_dir dir;
   write_file(dir.file("in.txt"), content);
-  clear_table();
-  EXPECT_TRUE(open_input_file(dir.file("in.txt")));
-  reader_detail::whole_lines_allowed = whole_lines;
-  const data_read_result r = read_data_lines(columns, layout);
-  reader_detail::whole_lines_allowed = true;
-  close_input();
+  clear_table(run_samples);
+  EXPECT_TRUE(open_input_file(input_file, dir.file("in.txt")));
+  const data_read_result r =
+      read_data_lines(input_file, run_samples, columns, layout, {default_line_limit, whole_lines});
+  close_input(input_file);
   rows.assign(static_cast<std::size_t>(columns), {});
   for (int row = 0; row < columns; ++row) {
     for (std::int32_t q = 0; q < r.line_count; ++q) {
-      rows[static_cast<std::size_t>(row)].push_back(sample_at(row, q));
+      rows[static_cast<std::size_t>(row)].push_back(sample_at(run_samples, row, q));
     }
   }
   return r;

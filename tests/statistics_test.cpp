@@ -12,8 +12,14 @@
 
 namespace {
 
-void fill_row(int row, const std::vector<float>& values) {
-  for (std::size_t p = 0; p < values.size(); ++p) sample_table[row][p] = values[p];
+// A table of the test's own: one block of `rows` rows from the heap.
+struct test_table {
+  sample_table_record table;
+  explicit test_table(int rows) { EXPECT_TRUE(add_sample_block(table, rows)); }
+};
+
+void fill_row(sample_table_record& table, int row, const std::vector<float>& values) {
+  for (std::size_t p = 0; p < values.size(); ++p) table.blocks[0].rows[row][p] = values[p];
 }
 
 TEST(sample_rate, comes_from_the_first_and_last_time) {
@@ -44,14 +50,15 @@ TEST(sample_rate, comes_from_the_first_and_last_time) {
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.what);
-    clear_table();
-    sample_table[0][0] = 99;  // a time outside the filled lines must not be used
-    sample_table[0][1] = 99;
-    fill_row(0, t.times);
+    test_table own(1);
+    sample_table_record& table = own.table;
+    table.blocks[0].rows[0][0] = 99;  // a time outside the filled lines must not be used
+    table.blocks[0].rows[0][1] = 99;
+    fill_row(table, 0, t.times);
     const auto n = static_cast<std::int32_t>(t.times.size());
-    const sample_rate_result rate = compute_sample_rate(n);
+    const sample_rate_result rate = compute_sample_rate(table, n);
     EXPECT_EQ(rate.known, n >= 2);
-    EXPECT_EQ(time_span_text(n) + sample_rate_text(rate), t.console);
+    EXPECT_EQ(time_span_text(table, n) + sample_rate_text(rate), t.console);
     if (!rate.known) {
       EXPECT_EQ(rate.rate, 0.0);
       EXPECT_EQ(rate.interval, 0.0);
@@ -60,9 +67,9 @@ TEST(sample_rate, comes_from_the_first_and_last_time) {
 }
 
 TEST(sample_rate, interval_uses_the_stored_single_precision_times) {
-  clear_table();
-  fill_row(0, {0, 0.0005f, 0.001f, 0.0015f});
-  const sample_rate_result rate = compute_sample_rate(4);
+  test_table own(1);
+  fill_row(own.table, 0, {0, 0.0005f, 0.001f, 0.0015f});
+  const sample_rate_result rate = compute_sample_rate(own.table, 4);
   ASSERT_TRUE(rate.known);
   EXPECT_EQ(rate.interval, static_cast<double>(0.0015f) / 3);
   EXPECT_EQ(rate.rate, 1.0 / (static_cast<double>(0.0015f) / 3));
@@ -85,10 +92,10 @@ TEST(channel_means, are_summed_in_double_precision) {
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.what);
-    clear_table();
-    fill_row(1, t.values);
+    test_table own(2);
+    fill_row(own.table, 1, t.values);
     const auto n = static_cast<std::int32_t>(t.values.size());
-    const channel_means means = compute_channel_means(2, n, 1);
+    const channel_means means = compute_channel_means(own.table, 2, n, 1);
     EXPECT_EQ(means.of[1], t.mean);
     EXPECT_EQ(channel_means_text(means, 2, n, 1), t.console);
   }
@@ -100,12 +107,12 @@ TEST(channel_means, are_summed_in_double_precision) {
 TEST(channel_means, every_channel_count_sums_each_channel_in_line_order) {
   for (int channels = 1; channels <= 16; ++channels) {
     SCOPED_TRACE("channels: " + std::to_string(channels));
-    clear_table();
+    test_table own(channels + 1);
     for (int k = 1; k <= channels; ++k) {
       const auto f = static_cast<float>(k);
-      fill_row(k, {1e17f * f, f, -1e17f * f, 3 * f});
+      fill_row(own.table, k, {1e17f * f, f, -1e17f * f, 3 * f});
     }
-    const channel_means means = compute_channel_means(channels + 1, 4, 1);
+    const channel_means means = compute_channel_means(own.table, channels + 1, 4, 1);
     for (int k = 1; k <= channels; ++k) {
       EXPECT_EQ(means.of[k], 0.75f * static_cast<float>(k)) << "channel " << k;
     }
@@ -113,16 +120,17 @@ TEST(channel_means, every_channel_count_sums_each_channel_in_line_order) {
 }
 
 TEST(channel_means, only_when_asked_and_only_with_data) {
-  clear_table();
-  fill_row(1, {4, 6});
-  fill_row(2, {1, 3});
-  const channel_means not_asked = compute_channel_means(3, 2, 2);
+  test_table own(3);
+  sample_table_record& table = own.table;
+  fill_row(table, 1, {4, 6});
+  fill_row(table, 2, {1, 3});
+  const channel_means not_asked = compute_channel_means(table, 3, 2, 2);
   EXPECT_EQ(not_asked.of[1], 0.0f);
   EXPECT_EQ(channel_means_text(not_asked, 3, 2, 2), "");
-  const channel_means asked = compute_channel_means(3, 2, 1);
+  const channel_means asked = compute_channel_means(table, 3, 2, 1);
   EXPECT_EQ(channel_means_text(asked, 3, 2, 1),
             " ch=1   mean=        5 \n ch=2   mean=        2 \n");
-  const channel_means no_lines = compute_channel_means(3, 0, 1);
+  const channel_means no_lines = compute_channel_means(table, 3, 0, 1);
   EXPECT_EQ(no_lines.of[1], 0.0f);
   EXPECT_EQ(channel_means_text(no_lines, 3, 0, 1), "\n No data lines: no channel means. \n");
 }
@@ -130,28 +138,29 @@ TEST(channel_means, only_when_asked_and_only_with_data) {
 // A run past the first million lines: the rate and the means cover the
 // lines of every block, not only the first.
 TEST(statistics, cover_every_block_of_a_long_run) {
-  clear_table();
-  ASSERT_TRUE(add_sample_block(3));
+  test_table own(3);
+  sample_table_record& table = own.table;
+  ASSERT_TRUE(add_sample_block(table, 3));
   const std::int32_t n = block_lines + block_lines / 2;
-  sample_table[0][0] = 0;
+  sample_row* const first = table.blocks[0].rows;
+  sample_row* const second = table.blocks[1].rows;
+  first[0][0] = 0;
   for (std::int32_t q = 0; q < block_lines; ++q) {
-    sample_table[1][q] = 1;
-    sample_table[2][q] = -1;
+    first[1][q] = 1;
+    first[2][q] = -1;
   }
   for (std::int32_t q = 0; q < block_lines / 2; ++q) {
-    sample_blocks[1].rows[1][q] = 4;
-    sample_blocks[1].rows[2][q] = 2;
+    second[1][q] = 4;
+    second[2][q] = 2;
   }
-  sample_blocks[1].rows[0][block_lines / 2 - 1] = static_cast<float>(n - 1);
-  EXPECT_EQ(compute_sample_rate(n).rate, 1.0);
-  EXPECT_EQ(time_span_text(n), "\n start time = 0.000000 \n end   time = 1499999.000000 \n\n");
-  EXPECT_EQ(channel_means_text(compute_channel_means(3, n, 1), 3, n, 1),
+  second[0][block_lines / 2 - 1] = static_cast<float>(n - 1);
+  EXPECT_EQ(compute_sample_rate(table, n).rate, 1.0);
+  EXPECT_EQ(time_span_text(table, n),
+            "\n start time = 0.000000 \n end   time = 1499999.000000 \n\n");
+  EXPECT_EQ(channel_means_text(compute_channel_means(table, 3, n, 1), 3, n, 1),
             " ch=1   mean=        2 \n ch=2   mean=        0 \n");
-  clear_table();
-  EXPECT_EQ(sample_block_count, 1) << "the added block outlives the run";
-  // What this test wrote past the table's filled part, which clear_table
-  // leaves alone.
-  for (int row = 1; row < 3; ++row) std::fill_n(sample_table[row], block_lines, 0.0f);
+  clear_table(table);
+  EXPECT_EQ(table.block_count, 0) << "the blocks outlive the table's clearing";
 }
 
 }  // namespace

@@ -15,37 +15,39 @@
 
 namespace {
 
-// Reads the start of the open input file into `sample`; true when it is
-// the whole file.
-bool read_sample(std::string& sample) {
+// Reads the start of the open input `in` into `sample`; true when it is the
+// whole file.
+bool read_sample(input_file_record& in, std::string& sample) {
   std::string_view line;
   std::int32_t lines = 0;
   while (lines <= layout_sample_lines && sample.size() < layout_sample_bytes) {
-    if (!read_line(line)) return !input_read_failed();
+    if (!read_line(in, line)) return !input_read_failed(in);
     sample.append(line);
     ++lines;
   }
   return false;
 }
 
-// Converts the lines looked at, `sample`, as `reading` says, as a run would.
+// Converts the lines looked at, `sample`, as `reading` says, as a run would,
+// through an input and a table of the finder's own.
 reading_check check_reading(std::string_view name, std::string_view sample,
                             const layout_finding& finding, const layout_reading& reading) {
   reading_check check;
-  if (!open_input_bytes(name, sample)) {
+  input_file_record in;
+  if (!open_input_bytes(in, name, sample)) {
     check.warnings = "no memory to check the layout found";
     return check;
   }
-  read_header_lines(finding.header_lines, [](std::int32_t, std::string_view) {});
-  clear_table();
+  read_header_lines(in, finding.header_lines, [](std::int32_t, std::string_view) {});
+  sample_table_record table;
   data_layout layout = reading.layout;
   if (reading.rate_unknown) layout.rate = 1000;  // any rate: the lines are what is checked
-  const data_read_result result = read_data_lines(reading.channels + 1, layout, finding.data_lines);
-  const bool failed = input_read_failed();
-  close_input();
+  const data_read_result result =
+      read_data_lines(in, table, reading.channels + 1, layout, {finding.data_lines});
+  const bool failed = input_read_failed(in);
+  close_input(in);
   const data_warnings_result warnings = data_warnings(result, layout, name);
-  check.rate = compute_sample_rate(result.line_count);
-  clear_table();
+  check.rate = compute_sample_rate(table, result.line_count);
   check.clean = !warnings.warned && !failed && result.line_count == finding.data_lines;
   check.warnings = warnings.text;
   return check;
@@ -76,20 +78,21 @@ file_layout find_file_layout(std::string_view name) {
     found.problem = "it names a device, not a file";
     return found;
   }
-  if (!open_input_file(name)) {
-    found.problem = input_open_failure_text();
+  input_file_record in;
+  if (!open_input_file(in, name)) {
+    found.problem = input_open_failure_text(in);
     return found;
   }
   found.opened = true;
   std::string sample;
-  const bool whole = read_sample(sample);
-  const bool utf16 = input_begins_as_utf16();
-  const bool failed = input_read_failed() && sample.empty();
+  const bool whole = read_sample(in, sample);
+  const bool utf16 = input_begins_as_utf16(in);
+  const bool failed = input_read_failed(in) && sample.empty();
   const std::string failure = !failed ? std::string()
-                              : input_file.line_too_long
+                              : in.line_too_long
                                   ? "its first line is longer than 16 MiB: it is no text file"
-                                  : "it cannot be read: " + host_error_text(input_file.error);
-  close_input();
+                                  : "it cannot be read: " + host_error_text(in.error);
+  close_input(in);
   if (utf16) {
     found.problem = "it is UTF-16 text, which chansep cannot read: save it as ANSI or UTF-8 text";
     return found;

@@ -38,6 +38,6 @@ const layout_reading* reading_to_use(const file_layout& found);
 
 // Reads the start of file `name` (up to layout_sample_bytes and
 // layout_sample_lines), finds its layout and checks each reading with the
-// input reader. Uses the input file and the sample table, and leaves the
-// file closed and the table cleared.
+// input reader, through an input file record and a sample table of its own:
+// the run's are left as they are.
 file_layout find_file_layout(std::string_view name);

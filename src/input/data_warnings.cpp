@@ -125,10 +125,11 @@ double float_spacing_at(float magnitude) {
 
 // Increasing times whose single-precision steps are coarse for the interval:
 // the largest time is the first or the last.
-std::string coarse_times(std::int32_t line_count) {
+std::string coarse_times(const data_read_result& result) {
+  const std::int32_t line_count = result.line_count;
   if (line_count < 2) return {};
-  const float first = sample_at(0, 0);
-  const float last = sample_at(0, line_count - 1);
+  const float first = result.first_time;
+  const float last = result.last_time;
   const double interval =
       (static_cast<double>(last) - static_cast<double>(first)) / (line_count - 1);
   if (!(interval > 0) || !std::isfinite(interval)) return {};
@@ -161,9 +162,8 @@ std::string short_lines(const data_read_result& result, const data_layout& layou
 // The first and the last data line's times, as the warnings name them:
 // "1000 on line 2 to 12000 on line 13".
 std::string time_span(const data_read_result& result) {
-  return shown(sample_at(0, 0)) + " on line " + render_integer(result.first_data_line) + " to " +
-         shown(sample_at(0, result.line_count - 1)) + " on line " +
-         render_integer(result.last_data_line);
+  return shown(result.first_time) + " on line " + render_integer(result.first_data_line) + " to " +
+         shown(result.last_time) + " on line " + render_integer(result.last_data_line);
 }
 
 // Times that step by more than a second on average, read as seconds: most
@@ -173,7 +173,7 @@ std::string slow_rate(const data_read_result& result, const data_layout& layout)
   const std::int32_t n = result.line_count;
   if (n < 2 || layout.unit == time_unit::ns) return {};
   const double interval =
-      (static_cast<double>(sample_at(0, n - 1)) - static_cast<double>(sample_at(0, 0))) / (n - 1);
+      (static_cast<double>(result.last_time) - static_cast<double>(result.first_time)) / (n - 1);
   if (!(interval > 1) || !std::isfinite(interval)) return {};
   const char* const hint =
       layout.unit == time_unit::ms
@@ -191,15 +191,15 @@ constexpr float epoch_like_time = 1e8f;
 
 // Whether the first time is as large as a stamp counted since a date.
 bool epoch_like(const data_read_result& result) {
-  return result.line_count > 0 && std::fabs(sample_at(0, 0)) >= epoch_like_time;
+  return result.line_count > 0 && std::fabs(result.first_time) >= epoch_like_time;
 }
 
 // The first time is a stamp counted since a date, where single precision
 // keeps steps of minutes or more.
 std::string epoch_times(const data_read_result& result, const data_layout& layout) {
-  const float first = std::fabs(sample_at(0, 0));
+  const float first = std::fabs(result.first_time);
   return warning("the time on line " + render_integer(result.first_data_line) + " is " +
-                 shown(sample_at(0, 0)) +
+                 shown(result.first_time) +
                  " s, like a stamp counted since a date, where single precision keeps steps of " +
                  shown(float_spacing_at(first)) +
                  " s: convert it with --relative-time to count the times from the first data "
@@ -236,7 +236,7 @@ std::string time_warnings(const data_read_result& result, const data_layout& lay
     // The epoch warning already says why such times lose their steps.
     if (!(epoch && time.increases_as_read)) text += time_not_increasing(time, layout);
   } else if (!epoch) {
-    text += coarse_times(result.line_count);
+    text += coarse_times(result);
   }
   if (from_time_field && !epoch && !time.found) text += slow_rate(result, layout);
   return text;

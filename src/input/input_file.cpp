@@ -19,8 +19,7 @@ constexpr std::size_t initial_buffer = 1 << 20;
 // it. False when it cannot grow: one line fills a buffer of max_line_bytes,
 // or memory ran out. Since the buffer never grows past that, no line found in
 // it can be longer, and the per-line path needs no length check.
-bool make_room() {
-  input_file_record& in = input_file;
+bool make_room(input_file_record& in) {
   const std::size_t unread = in.end - in.begin;
   if (in.begin > 0) {
     std::memmove(in.buffer, in.buffer + in.begin, unread);
@@ -49,8 +48,7 @@ bool make_room() {
 // Looks at the file's first bytes, once: a UTF-16 byte-order mark (FF FE
 // or FE FF) is noted, a UTF-8 one (EF BB BF, as spreadsheet programs write
 // it) is taken, so that the first line starts with its own text.
-void look_at_start() {
-  input_file_record& in = input_file;
+void look_at_start(input_file_record& in) {
   in.start_seen = true;
   const auto* const bytes = reinterpret_cast<const unsigned char*>(in.buffer + in.begin);
   const std::size_t size = in.end - in.begin;
@@ -62,8 +60,7 @@ void look_at_start() {
 
 }  // namespace
 
-bool open_input_file(std::string_view name) {
-  input_file_record& in = input_file;
+bool open_input_file(input_file_record& in, std::string_view name) {
   in.error = 0;
   in.identity = {};
   if (!in.name.assign(name)) return false;
@@ -86,8 +83,7 @@ bool open_input_file(std::string_view name) {
   return true;
 }
 
-bool open_input_bytes(std::string_view name, std::string_view bytes) {
-  input_file_record& in = input_file;
+bool open_input_bytes(input_file_record& in, std::string_view name, std::string_view bytes) {
   in.error = 0;
   in.identity = {};
   if (!in.name.assign(name)) return false;
@@ -102,103 +98,101 @@ bool open_input_bytes(std::string_view name, std::string_view bytes) {
   in.at_end = true;
   in.failed = in.line_too_long = false;
   in.start_seen = in.utf16 = false;
-  look_at_start();
+  look_at_start(in);
   in.lines_read = 0;
   in.in_memory = true;
   in.is_open = true;
   return true;
 }
 
-std::string input_open_failure_text() {
-  return "cannot open file " + std::string(input_file.name.view()) + ": " +
-         host_error_text(input_file.error);
+std::string input_open_failure_text(const input_file_record& in) {
+  return "cannot open file " + std::string(in.name.view()) + ": " + host_error_text(in.error);
 }
 
-std::string_view input_file_name() {
-  return input_file.name.view();
+std::string_view input_file_name(const input_file_record& in) {
+  return in.name.view();
 }
 
-bool is_input_file(std::string_view name) {
-  return is_same_file(host_name_identity(name), input_file.identity);
+bool is_input_file(const input_file_record& in, std::string_view name) {
+  return is_same_file(host_name_identity(name), in.identity);
 }
 
-const host_file_id& input_file_identity() {
-  return input_file.identity;
+const host_file_id& input_file_identity(const input_file_record& in) {
+  return in.identity;
 }
 
-bool read_more_input() {
-  input_file_record& in = input_file;
-  if (in.at_end || !make_room()) return false;
+bool read_more_input(input_file_record& in) {
+  if (in.at_end || !make_room(in)) return false;
   const long long got = host_read(in.file, in.buffer + in.end, in.capacity - in.end, in.error);
   if (got <= 0) {
     in.at_end = true;
     in.failed = got < 0;
-    if (!in.start_seen) look_at_start();  // a file of fewer than 3 bytes
+    if (!in.start_seen) look_at_start(in);  // a file of fewer than 3 bytes
     return false;
   }
   in.end += static_cast<std::size_t>(got);
-  if (!in.start_seen && in.end >= 3) look_at_start();
+  if (!in.start_seen && in.end >= 3) look_at_start(in);
   return true;
 }
 
-bool input_begins_as_utf16() {
-  return input_file.utf16;
+bool input_begins_as_utf16(const input_file_record& in) {
+  return in.utf16;
 }
 
-bool input_read_failed() {
-  return input_file.failed || input_file.line_too_long;
+bool input_read_failed(const input_file_record& in) {
+  return in.failed || in.line_too_long;
 }
 
-std::string input_read_failure_text(std::int64_t lines_before) {
-  const std::string name(input_file.name.view());
-  if (input_file.line_too_long) {
+std::string input_read_failure_text(const input_file_record& in, std::int64_t lines_before) {
+  const std::string name(in.name.view());
+  if (in.line_too_long) {
     return "line " + render_integer(lines_before + 1) + " of " + name +
            " is longer than 16 MiB, so " + name +
            " is probably not a text file; that line and the lines after it were not converted";
   }
-  return "reading " + name + " failed: " + host_error_text(input_file.error) +
+  return "reading " + name + " failed: " + host_error_text(in.error) +
          "; the lines after it were not converted";
 }
 
-bool read_line_the_long_way(std::string_view& line, std::size_t scanned) {
-  if (!input_is_open()) return false;
+bool read_line_the_long_way(input_file_record& in, std::string_view& line, std::size_t scanned) {
+  if (!input_is_open(in)) return false;
   for (;;) {
-    if (!read_more_input()) {
+    if (!read_more_input(in)) {
       // A last line without a line feed is a line; the bytes a read error
       // cut off are not, nor is the start of a line that is too long.
-      const char* const rest = unread_input();
-      take_input(input_read_end());
-      if (input_read_failed() || rest == input_read_end()) return false;
-      line = {rest, static_cast<std::size_t>(input_read_end() - rest)};
-      ++input_file.lines_read;
+      const char* const rest = unread_input(in);
+      take_input(in, input_read_end(in));
+      if (input_read_failed(in) || rest == input_read_end(in)) return false;
+      line = {rest, static_cast<std::size_t>(input_read_end(in) - rest)};
+      ++in.lines_read;
       return true;
     }
-    const char* const start = unread_input();
-    const auto available = static_cast<std::size_t>(input_read_end() - start);
+    const char* const start = unread_input(in);
+    const auto available = static_cast<std::size_t>(input_read_end(in) - start);
     const void* const feed = std::memchr(start + scanned, '\n', available - scanned);
     if (feed != nullptr) {
       const char* const next = static_cast<const char*>(feed) + 1;
       line = {start, static_cast<std::size_t>(next - start)};
-      take_input(next);
-      ++input_file.lines_read;
+      take_input(in, next);
+      ++in.lines_read;
       return true;
     }
     scanned = available;
   }
 }
 
-std::int32_t read_header_lines(std::int32_t count, void (*echo)(std::int32_t, std::string_view)) {
+std::int32_t read_header_lines(input_file_record& in, std::int32_t count,
+                               void (*echo)(std::int32_t, std::string_view)) {
   std::int32_t read = 0;
   std::string_view line;
-  while (read < count && read_line(line)) {
+  while (read < count && read_line(in, line)) {
     echo(read, line);
     ++read;
   }
   return read;
 }
 
-void close_input() {
-  input_file_record& in = input_file;
+void close_input(input_file_record& in) {
   if (!in.is_open) return;
   int error = 0;
   if (!in.in_memory) host_close(in.file, error);

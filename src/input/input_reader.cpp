@@ -40,13 +40,16 @@ struct reader_record {
   std::int64_t first_data_line = 0;
   std::int32_t blank_lines_after = -1;  // the data line they follow
   std::int64_t trailing_blank_lines = 0;
+  // The input and the table being read: the slow paths reach them here.
+  input_file_record* in = nullptr;
+  sample_table_record* table = nullptr;
 };
 
 reader_record reader;
 
 // Where the line being read is: every note is taken on it.
 note_place place_of(const data_line& line) {
-  return {input_lines_read(), line.index == 0};
+  return {input_lines_read(*reader.in), line.index == 0};
 }
 
 // Whether `field` is all number, written with `mark`, its value in `value`.
@@ -63,7 +66,7 @@ template <char mark>
 bool take_clock_stamp(std::string_view field, const data_line& line) {
   double seconds = 0;
   if (!time_of_clock_stamp(field, mark, seconds)) return false;
-  line_column(line.index)[0] = static_cast<float>(seconds);
+  line_column(*reader.table, line.index)[0] = static_cast<float>(seconds);
   note_clock_stamp(reader.notes, field, place_of(line));
   return true;
 }
@@ -84,7 +87,7 @@ struct note_taker {
       note_odd_field(reader.notes, field, syntax::mark, place_of(line));
       return;
     }
-    float& value = line_column(line.index)[row * block_lines];
+    float& value = line_column(*reader.table, line.index)[row * block_lines];
     if constexpr (syntax::delimiter != 0) {
       if (field.find('"') != std::string_view::npos) {
         value = 0;
@@ -186,7 +189,7 @@ std::string_view time_field_of(const data_line& line) {
 // last line that is not blank before it): true with it in `before`.
 template <class syntax>
 bool line_before(const data_line& line, data_line& before) {
-  const char* const kept = input_kept_start();
+  const char* const kept = input_kept_start(*reader.in);
   const char* end = line.first;
   while (end != kept) {
     const char* start = end - 1;
@@ -214,8 +217,9 @@ template <class syntax>
     increases_as_read = time_difference(time_field_of<syntax>(line), time_field_of<syntax>(before),
                                         syntax::mark) > 0;
   }
-  note_time_not_increasing(reader.notes, input_lines_read(), sample_at(0, p - 1), sample_at(0, p),
-                           increases_as_read);
+  const sample_table_record& table = *reader.table;
+  note_time_not_increasing(reader.notes, input_lines_read(*reader.in), sample_at(table, 0, p - 1),
+                           sample_at(table, 0, p), increases_as_read);
 }
 
 // Sets the time of data line `line`, whose time is at `column`, from its
@@ -236,21 +240,26 @@ template <class syntax>
 [[gnu::noinline]] float* room_for_block(std::int32_t p, std::size_t columns,
                                         data_read_result& result) {
   const std::int32_t limit = reader.line_limit;
-  if (p == 0 && limit > 0) {  // the first data line: block 0 is there
-    reader.first_data_line = input_lines_read();
+  sample_table_record& table = *reader.table;
+  if (p == 0 && limit > 0) {  // the first data line: block 0, static or taken now
+    if (table.block_count == 0 && !add_sample_block(table, static_cast<int>(columns))) {
+      result.out_of_memory = true;
+      return nullptr;
+    }
+    reader.first_data_line = input_lines_read(*reader.in);
     reader.room_end = std::min(limit, block_lines);
-    return line_column(0);
+    return line_column(table, 0);
   }
   if (p == limit) {
     result.more_than_limit = true;
     return nullptr;
   }
-  if (!add_sample_block(static_cast<int>(columns))) {
+  if (!add_sample_block(table, static_cast<int>(columns))) {
     result.out_of_memory = true;
     return nullptr;
   }
   reader.room_end = p + std::min(limit - p, block_lines);
-  return line_column(p);
+  return line_column(table, p);
 }
 
 // Counts a blank line read after data line `p` - 1, for the file line of
@@ -267,7 +276,9 @@ template <class syntax>
 // Out of line: inlined into read_data_lines, the loop took 6 instructions
 // more a line.
 template <class syntax>
-[[gnu::noinline]] data_read_result read_lines(std::size_t columns, const data_layout& layout) {
+[[gnu::noinline]] data_read_result read_lines(std::size_t columns, const data_layout& layout,
+                                              bool whole_lines_allowed) {
+  input_file_record& in = *reader.in;
   data_read_result result;
   const bool index = layout.index;
   const double rate = layout.rate;
@@ -277,13 +288,14 @@ template <class syntax>
   std::string_view line;
   std::int32_t p = 0;
   // Line p's time in the table: row k's value is column[k * block_lines].
-  float* column = sample_blocks[0].rows[0];
+  // Set at the first data line, when room_for_block makes its room.
+  float* column = nullptr;
   // The time of the line before, -infinity before the first.
   float previous_time = -std::numeric_limits<float>::infinity();
   // Lines go the whole-line way (whole_lines.h) while it takes them; once
   // more than one in eight past the first 64 go the general way, it is not
   // tried again.
-  bool whole_lines = !converts_time && reader_detail::whole_lines_allowed;
+  bool whole_lines = !converts_time && whole_lines_allowed;
   // After data line `data`, taken either way: its time (from the rate, or
   // checked against the line before's), and the next line's place.
   const auto next_line = [&](const data_line& data) {
@@ -298,11 +310,11 @@ template <class syntax>
   for (;;) {
     if (whole_lines && p != reader.room_end) {
       whole_line taken;
-      const char* const first = unread_input();
-      const whole_line_outcome outcome = read_whole_line<syntax>(first, input_read_end(), column,
+      const char* const first = unread_input(in);
+      const whole_line_outcome outcome = read_whole_line<syntax>(first, input_read_end(in), column,
                                                                  first_row, columns, index, taken);
       if (outcome == whole_line_outcome::read) {
-        take_line(taken.next);
+        take_line(in, taken.next);
         const data_line data{first, taken.next, p};
         if (reader.notes.every_line_has_more_fields) {
           note_more_fields<syntax>(taken.number_end, data, columns - first_row);
@@ -314,7 +326,7 @@ template <class syntax>
         whole_lines = false;
       }
     }
-    if (!read_line(line)) break;
+    if (!read_line(in, line)) break;
     const char* const last = line.data() + line.size();
     const char* const c = syntax::line_start(line.data(), last);
     if (c == last) {  // a blank line is not a data line
@@ -325,7 +337,7 @@ template <class syntax>
       column = room_for_block(p, columns, result);
       if (column == nullptr) break;
     }
-    const char* const read_end = input_read_end();
+    const char* const read_end = input_read_end(in);
     const bool in_room = read_end - last >= data_number_room;
     const data_line data{line.data(), last, p};
     const char* number_end = nullptr;
@@ -337,7 +349,7 @@ template <class syntax>
       // Fields the line lacks keep the previous line's values, 0 on the
       // first. Only short lines are counted, so full ones cost nothing more.
       note_short_line<syntax>(row - first_row, data, index);
-      fill_from_line_before(row, columns, p, column);
+      fill_from_line_before(*reader.table, row, columns, p, column);
       // A line without its time keeps the one before.
       if (converts_time && row != 0) convert_time<syntax>(data, column);
     } else {
@@ -360,7 +372,7 @@ template <class syntax>
     const std::int64_t after = (reader.blank_lines_after == p ? reader.trailing_blank_lines : 0) +
                                static_cast<std::int64_t>(stopped);
     result.first_data_line = reader.first_data_line;
-    result.last_data_line = input_lines_read() - after;
+    result.last_data_line = input_lines_read(in) - after;
   }
   result.fields_asked = static_cast<int>(columns - first_row);
   result.fullest_line_fields = static_cast<int>(
@@ -370,18 +382,21 @@ template <class syntax>
 
 }  // namespace
 
-data_read_result read_data_lines(int total_columns, const data_layout& layout,
-                                 std::int32_t line_limit) {
+data_read_result read_data_lines(input_file_record& in, sample_table_record& table,
+                                 int total_columns, const data_layout& layout,
+                                 const reading_options& options) {
   reader = {};
+  reader.in = &in;
+  reader.table = &table;
   const auto columns = static_cast<std::size_t>(std::clamp(total_columns, 0, max_total_columns));
-  reader.line_limit = std::clamp(line_limit, 0, max_line_limit);
+  reader.line_limit = std::clamp(options.line_limit, 0, max_line_limit);
   reader.room_end = 0;  // room_for_block takes the first data line's place
   reader.index_fields = layout.index ? 1 : 0;
   reader.first_row = layout.rate > 0 ? 1 : 0;
   reader.columns = columns;
   reader.time_field = !(layout.rate > 0);
   start_time_axis(layout);
-  release_added_blocks();  // the lines fill the table from block 0 again
+  release_added_blocks(table);  // the lines fill the table from block 0 again
   data_read_result result;
   // One instantiation of the loop for each syntax the options can name, so
   // that the delimiter and the decimal mark are constants in the fields'
@@ -389,13 +404,17 @@ data_read_result read_data_lines(int total_columns, const data_layout& layout,
   // instructions a field (bench/layouts.sh re-measures it); a run only runs
   // the code of its own layout.
   result = with_field_syntax<note_taker>(layout.delimiter, layout.decimal_comma, [&](auto syntax) {
-    return read_lines<decltype(syntax)>(columns, layout);
+    return read_lines<decltype(syntax)>(columns, layout, options.whole_lines);
   });
   const std::int32_t p = result.line_count;
   result.notes = reader.notes;
   result.notes.every_line_has_more_fields = p > 0 && reader.notes.every_line_has_more_fields;
   result.short_lines = reader.short_bytes;
-  result.utf16 = input_begins_as_utf16();
-  note_filled(static_cast<int>(columns), p);
+  result.utf16 = input_begins_as_utf16(in);
+  note_filled(table, static_cast<int>(columns), p);
+  if (p > 0) {
+    result.first_time = sample_at(table, 0, 0);
+    result.last_time = sample_at(table, 0, p - 1);
+  }
   return result;
 }

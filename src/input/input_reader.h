@@ -11,6 +11,7 @@
 
 #include "input/data_layout.h"
 #include "input/data_notes.h"
+#include "input/input_file.h"
 #include "input/sample_table.h"
 
 // Result of reading the data lines.
@@ -27,19 +28,27 @@ struct data_read_result {
   // the last data line stored; 0 without data lines.
   std::int64_t first_data_line = 0;
   std::int64_t last_data_line = 0;
+  // The times in the table of the first and the last data line stored; 0
+  // without data lines.
+  float first_time = 0;
+  float last_time = 0;
 };
 
-namespace reader_detail {
-// Whether data lines may take the whole-line path (whole_lines.h): always,
-// but for the tests that hold it to the general path.
-inline bool whole_lines_allowed = true;
-}  // namespace reader_detail
+// How read_data_lines reads.
+struct reading_options {
+  std::int32_t line_limit = default_line_limit;  // the most data lines stored
+  // The usual lines parsed in place (whole_lines.h); false: every line the
+  // general way, as tests compare the two.
+  bool whole_lines = true;
+};
 
-// Reads up to `line_limit` data lines (at most max_line_limit) laid out as
-// `layout` says into rows 0 to total_columns - 1 of the sample table,
-// adding blocks to it as the lines come past block 0. Blank lines are
-// skipped; fields a line lacks keep the previous line's values (0 before
-// any line supplied them); extra fields are ignored; an empty field between
-// two delimiters reads as 0. Stops before a line there is no memory for.
-data_read_result read_data_lines(int total_columns, const data_layout& layout = {},
-                                 std::int32_t line_limit = default_line_limit);
+// Reads up to options.line_limit data lines (at most max_line_limit) of
+// the open input `in`, laid out as `layout` says, into rows 0 to
+// total_columns - 1 of `table`, from block 0, adding blocks to it as the
+// lines come past it. Blank lines are skipped; fields a line lacks keep the
+// previous line's values (0 before any line supplied them); extra fields
+// are ignored; an empty field between two delimiters reads as 0. Stops
+// before a line there is no memory for.
+data_read_result read_data_lines(input_file_record& in, sample_table_record& table,
+                                 int total_columns, const data_layout& layout = {},
+                                 const reading_options& options = {});

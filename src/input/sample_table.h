@@ -4,6 +4,7 @@
 // values.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Channels a data line can hold, and the columns converted from it: the
@@ -35,28 +36,54 @@ struct sample_block {
   time_text* time_texts = nullptr;
 };
 
-// Block 0's rows, static storage.
+// A table of samples: its blocks, and the part of a static block 0 that
+// may hold values other than 0. The run's table, run_samples, has block 0
+// in static storage (sample_table), so that a run within the default limit
+// takes nothing from the heap; a table of another reader (the layout
+// finder, a test) starts empty and takes every block from the heap. The
+// blocks taken from the heap are given back when the record ends.
+struct sample_table_record {
+  sample_block blocks[max_blocks] = {};
+  int block_count = 0;
+  bool static_block_0 = false;  // block 0 is static storage, never given back
+  // The part of a static block 0 written since the last clear: rows below
+  // filled_rows, lines below filled_lines. The rest of it is 0.
+  int filled_rows = 0;
+  std::int32_t filled_lines = 0;
+
+  sample_table_record() = default;
+  // A table whose block 0 is `static_block`, static storage of table_rows
+  // rows.
+  explicit sample_table_record(const sample_block& static_block)
+      : blocks{static_block}, block_count(1), static_block_0(true) {}
+  sample_table_record(const sample_table_record&) = delete;
+  sample_table_record& operator=(const sample_table_record&) = delete;
+  ~sample_table_record();
+};
+
+// The run's block 0 rows, static storage.
 extern float sample_table[table_rows][block_lines];
 
-// Blocks 0 to sample_block_count - 1; block 0 is there from the start.
-extern sample_block sample_blocks[max_blocks];
-extern int sample_block_count;
+// The run's table: block 0 is sample_table.
+extern sample_table_record run_samples;
 
-// Sets every value of the table to 0 (only the part written since the last
-// clear can be other than 0), and gives back the blocks added to it.
-void clear_table();
+// Sets every value of `table` to 0 (only the part written since the last
+// clear can be other than 0), and gives back the blocks taken from the
+// heap.
+void clear_table(sample_table_record& table);
 
-// Records that rows 0 to `rows` - 1 of data lines 0 to `lines` - 1 may now
-// hold values other than 0, for clear_table.
-void note_filled(int rows, std::int32_t lines);
+// Records that rows 0 to `rows` - 1 of data lines 0 to `lines` - 1 of
+// `table` may now hold values other than 0, for clear_table.
+void note_filled(sample_table_record& table, int rows, std::int32_t lines);
 
-// Adds a block with rows 0 to `rows` - 1 (at most table_rows) and time
-// texts, taken from the heap. False, and nothing added, when the memory is
-// not there or max_blocks are in place.
-bool add_sample_block(int rows);
+// Adds a block to `table` with rows 0 to `rows` - 1 (at most table_rows)
+// and time texts, taken from the heap. False, and nothing added, when the
+// memory is not there or max_blocks are in place.
+bool add_sample_block(sample_table_record& table, int rows);
 
-// Gives back every block added: block 0 alone is left.
-void release_added_blocks();
+// Gives back every block of `table` taken from the heap: a static block 0
+// alone is left.
+void release_added_blocks(sample_table_record& table);
 
 // The blocks that `line_count` lines fill, and the lines of them in block
 // `block`.
@@ -68,17 +95,18 @@ inline std::int32_t lines_in_block(int block, std::int32_t line_count) {
   return after < block_lines ? after : block_lines;
 }
 
-// Row `row` of data line `p`, in whichever block holds it.
-inline float sample_at(int row, std::int32_t p) {
-  return sample_blocks[p / block_lines].rows[row][p % block_lines];
+// Row `row` of data line `p` of `table`, in whichever block holds it.
+inline float sample_at(const sample_table_record& table, int row, std::int32_t p) {
+  return table.blocks[p / block_lines].rows[row][p % block_lines];
 }
 
-// Data line `p`'s time in the table, in the block that holds it: row k's
+// Data line `p`'s time in `table`, in the block that holds it: row k's
 // value is at [k * block_lines].
-inline float* line_column(std::int32_t p) {
-  return sample_blocks[p / block_lines].rows[0] + p % block_lines;
+inline float* line_column(sample_table_record& table, std::int32_t p) {
+  return table.blocks[p / block_lines].rows[0] + p % block_lines;
 }
 
-// Sets rows `row` to `columns` - 1 of data line `p`, whose time is at
-// `column`, to the line before's values; 0 on line 0.
-void fill_from_line_before(std::size_t row, std::size_t columns, std::int32_t p, float* column);
+// Sets rows `row` to `columns` - 1 of data line `p` of `table`, whose time
+// is at `column`, to the line before's values; 0 on line 0.
+void fill_from_line_before(const sample_table_record& table, std::size_t row, std::size_t columns,
+                           std::int32_t p, float* column);

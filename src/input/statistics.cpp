@@ -4,21 +4,22 @@
 #include "input/sample_table.h"
 #include "number/number_render.h"
 
-sample_rate_result compute_sample_rate(std::int32_t line_count) {
+sample_rate_result compute_sample_rate(const sample_table_record& table, std::int32_t line_count) {
   sample_rate_result result;
   if (line_count < 2) return result;
   result.known = true;
-  result.interval =
-      (static_cast<double>(sample_at(0, line_count - 1)) - static_cast<double>(sample_at(0, 0))) /
-      static_cast<double>(line_count - 1);
+  result.interval = (static_cast<double>(sample_at(table, 0, line_count - 1)) -
+                     static_cast<double>(sample_at(table, 0, 0))) /
+                    static_cast<double>(line_count - 1);
   result.rate = 1.0 / result.interval;
   return result;
 }
 
-std::string time_span_text(std::int32_t line_count) {
+std::string time_span_text(const sample_table_record& table, std::int32_t line_count) {
   if (line_count < 2) return {};
-  return "\n start time = " + render(conversion::fixed, sample_at(0, 0)) +
-         " \n end   time = " + render(conversion::fixed, sample_at(0, line_count - 1)) + " \n\n";
+  return "\n start time = " + render(conversion::fixed, sample_at(table, 0, 0)) +
+         " \n end   time = " + render(conversion::fixed, sample_at(table, 0, line_count - 1)) +
+         " \n\n";
 }
 
 std::string sample_rate_text(const sample_rate_result& rate) {
@@ -47,15 +48,15 @@ void add_rows(const sample_row* rows, int first, std::int32_t lines, double* sum
 
 }  // namespace
 
-channel_means compute_channel_means(int total_columns, std::int32_t line_count,
-                                    std::int32_t remove_mean) {
+channel_means compute_channel_means(const sample_table_record& table, int total_columns,
+                                    std::int32_t line_count, std::int32_t remove_mean) {
   channel_means means;
   if (remove_mean != 1 || line_count < 1) return means;
   // A double sum keeps a million values of 0.1 at a mean of 0.1; a float sum
   // would drift by 1 % and leave a false offset in every value.
   double sums[max_total_columns] = {};
   for (int b = 0; b < blocks_holding(line_count); ++b) {
-    const sample_row* const rows = sample_blocks[b].rows;
+    const sample_row* const rows = table.blocks[b].rows;
     const std::int32_t lines = lines_in_block(b, line_count);
     int k = 1;
     for (; total_columns - k >= 8; k += 8) add_rows<8>(rows, k, lines, sums);

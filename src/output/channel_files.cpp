@@ -82,9 +82,9 @@ namespace {
 
 }  // namespace
 
-void render_time_column(std::int32_t line_count) {
+void render_time_column(sample_table_record& table, std::int32_t line_count) {
   for (int b = 0; b < blocks_holding(line_count); ++b) {
-    usual_time_texts[b] = render_times(sample_blocks[b].rows[0], sample_blocks[b].time_texts,
+    usual_time_texts[b] = render_times(table.blocks[b].rows[0], table.blocks[b].time_texts,
                                        lines_in_block(b, line_count));
   }
 }
@@ -129,13 +129,13 @@ template <bool usual_times>
 
 }  // namespace
 
-bool write_channel_file(int channel, std::int32_t line_count, float mean, float factor,
-                        const host_file_id& input) {
+bool write_channel_file(const sample_table_record& table, int channel, std::int32_t line_count,
+                        float mean, float factor, const host_file_id& input) {
   output_file& out = channel_file;
   if (!create_output(out, output_names[channel].view(), input)) return false;
   for (int b = 0; b < blocks_holding(line_count); ++b) {
     const auto write = usual_time_texts[b] ? write_lines<true> : write_lines<false>;
-    write(out, sample_blocks[b], channel, lines_in_block(b, line_count), mean, factor);
+    write(out, table.blocks[b], channel, lines_in_block(b, line_count), mean, factor);
   }
   return close_output(out);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "host/platform.h"
+#include "input/sample_table.h"
 
 // Whether `prefix` names a folder (it ends in a folder separator), not the
 // start of a file name.
@@ -27,15 +28,16 @@ std::string_view channel_file_name(int channel);
 // file `input` (by identity); 0 when there is none.
 int channel_file_clashing_with(const host_file_id& input, int total_columns);
 
-// Renders the time column, once for all channel files.
-void render_time_column(std::int32_t line_count);
+// Renders the time column of `table`'s `line_count` lines into its time
+// texts, once for all channel files.
+void render_time_column(sample_table_record& table, std::int32_t line_count);
 
-// Writes channel file `channel` with `line_count` lines of the time and the
-// channel's value less `mean`, times `factor`; render_time_column must have
-// run. It never replaces the file `input`. False when it could not be
-// created, written or closed.
-bool write_channel_file(int channel, std::int32_t line_count, float mean, float factor,
-                        const host_file_id& input);
+// Writes channel file `channel` with `line_count` lines of `table`: the
+// time and the channel's value less `mean`, times `factor`;
+// render_time_column must have run on the table. It never replaces the file
+// `input`. False when it could not be created, written or closed.
+bool write_channel_file(const sample_table_record& table, int channel, std::int32_t line_count,
+                        float mean, float factor, const host_file_id& input);
 
 // "cannot write file run1.3: No space left on device", after
 // write_channel_file failed.
