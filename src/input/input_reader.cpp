@@ -278,7 +278,6 @@ template <class syntax>
 template <class syntax>
 [[gnu::noinline]] data_read_result read_lines(std::size_t columns, const data_layout& layout,
                                               bool whole_lines_allowed) {
-  input_file_record& in = *reader.in;
   data_read_result result;
   const bool index = layout.index;
   const double rate = layout.rate;
@@ -308,6 +307,12 @@ template <class syntax>
   };
   std::int32_t general_lines = 0;
   for (;;) {
+    // The input, taken from the reader's record at each line: handed in and
+    // held in a register through the loop, it took one from the inlined
+    // parse, which then spent 8 instructions a line more on the general
+    // path (--time-unit=ms, callgrind); so it costs 1 there, and 2 on the
+    // whole-line path.
+    input_file_record& in = *reader.in;
     if (whole_lines && p != reader.room_end) {
       whole_line taken;
       const char* const first = unread_input(in);
@@ -372,7 +377,7 @@ template <class syntax>
     const std::int64_t after = (reader.blank_lines_after == p ? reader.trailing_blank_lines : 0) +
                                static_cast<std::int64_t>(stopped);
     result.first_data_line = reader.first_data_line;
-    result.last_data_line = input_lines_read(in) - after;
+    result.last_data_line = input_lines_read(*reader.in) - after;
   }
   result.fields_asked = static_cast<int>(columns - first_row);
   result.fullest_line_fields = static_cast<int>(
