@@ -9,7 +9,6 @@
 
 #include "answer_reader.h"
 #include "dialogue.h"
-#include "finder/layout_finder.h"
 #include "finder/layout_report.h"
 #include "host/console.h"
 #include "host/name_field.h"
@@ -19,6 +18,7 @@
 #include "input/input_reader.h"
 #include "input/sample_table.h"
 #include "input/statistics.h"
+#include "layout_command.h"
 #include "number/number_render.h"
 #include "output/channel_files.h"
 #include "output/parameter_file.h"
@@ -75,25 +75,16 @@ bool input_not_opened(const std::string& name, const std::string& reason) {
 }
 
 // With --layout=auto: the layout of file `name` found, shown and taken into
-// `run_settings` with the answers it suggests. False when the file holds no
-// times and gives no rate, which only --rate can say.
+// `run_settings` with the answers it suggests. False when the run cannot
+// go on (said on the console).
 bool take_found_layout(std::string_view name, run_settings_record& run_settings) {
-  const file_layout found = find_file_layout(name);
-  if (!found.opened) return true;  // the input's opening says why
-  say(auto_layout_text(name, found));
-  const layout_reading* reading = reading_to_use(found);
-  if (reading == nullptr) return true;
-  if (reading->rate_unknown) {
-    say_error(std::string(name) +
-              " holds no times and does not give its rate: give the rate with --rate=HZ and the "
-              "layout options that chansep --inspect prints");
-    return false;
-  }
-  run_settings.layout = reading->layout;
+  const layout_for_run found = find_layout_for_run(name);
+  if (!found.found) return !found.stop;
+  run_settings.layout = found.layout;
   run_settings.layout_found = true;
-  run_settings.found_channels = reading->channels;
-  run_settings.found_header_lines = found.finding.header_lines;
-  if (found.readings.size() > 1) run_settings.warned = true;
+  run_settings.found_channels = found.channels;
+  run_settings.found_header_lines = found.header_lines;
+  if (found.ambiguous) run_settings.warned = true;
   return true;
 }
 

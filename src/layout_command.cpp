@@ -1,8 +1,11 @@
-// chansep --inspect FILE: the layout found, in words, on the console.
+// The layout found, in words, on the console: for chansep --inspect FILE
+// and for a run with --layout=auto.
 #include "layout_command.h"
 
 #include <string>
+#include <string_view>
 
+#include "dialogue.h"
 #include "finder/layout_finder.h"
 #include "finder/layout_report.h"
 #include "host/console.h"
@@ -16,4 +19,26 @@ int report_file_layout(const run_options& options) {
     return exit_output_failed;
   }
   return found.readings.empty() ? exit_stopped : exit_completed;
+}
+
+layout_for_run find_layout_for_run(std::string_view name) {
+  layout_for_run taken;
+  const file_layout found = find_file_layout(name);
+  if (!found.opened) return taken;
+  say(auto_layout_text(name, found));
+  const layout_reading* reading = reading_to_use(found);
+  if (reading == nullptr) return taken;
+  if (reading->rate_unknown) {
+    say_error(std::string(name) +
+              " holds no times and does not give its rate: give the rate with --rate=HZ and the "
+              "layout options that chansep --inspect prints");
+    taken.stop = true;
+    return taken;
+  }
+  taken.found = true;
+  taken.layout = reading->layout;
+  taken.channels = reading->channels;
+  taken.header_lines = found.finding.header_lines;
+  taken.ambiguous = found.readings.size() > 1;
+  return taken;
 }

@@ -1,7 +1,12 @@
-// chansep --inspect FILE: the command that says how a file is laid out,
-// apart from the run's stages.
+// The layout found in a file for the user: chansep --inspect FILE, the
+// command that says how a file is laid out, apart from the run's stages,
+// and the layout a run with --layout=auto takes.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
+#include "input/data_layout.h"
 #include "options.h"
 
 // Says how the input file named in `options` is laid out and prints the
@@ -9,3 +14,18 @@
 // was offered, 1 when the file does not open or holds no data lines that a
 // reading converts without a warning, 2 when the console failed.
 int report_file_layout(const run_options& options);
+
+// What a run with --layout=auto takes from the layout found in its input.
+struct layout_for_run {
+  bool stop = false;   // the run cannot go on: the file holds no times and gives no rate
+  bool found = false;  // a layout was found: the fields below hold it
+  data_layout layout;
+  int channels = 0;               // the channel count it suggests
+  std::int32_t header_lines = 0;  // and the header lines
+  bool ambiguous = false;         // the file reads more than one way: the run warns
+};
+
+// Finds the layout of file `name` for a run with --layout=auto and shows it
+// on the console, or why none was found; a file that does not open is left
+// to the run's own opening to report.
+layout_for_run find_layout_for_run(std::string_view name);

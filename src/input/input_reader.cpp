@@ -10,102 +10,13 @@
 #include "input/data_notes.h"
 #include "input/field_syntax.h"
 #include "input/input_file.h"
+#include "input/reader_slow_paths.h"
 #include "input/sample_table.h"
 #include "input/time_axis.h"
 #include "input/whole_lines.h"
 #include "number/number_parse.h"
 
 namespace {
-
-// What the reader counts as it goes.
-struct reader_record {
-  std::size_t fullest_short_line = 0;  // the most fields one of those had
-  short_line_bytes short_bytes;        // what those lines hold
-  data_notes notes;                    // what the data showed, for the warnings
-  // The data line at which the next block of the table or the line limit
-  // comes, and that limit. In the record, so that the reading loop keeps
-  // no register for them.
-  std::int32_t room_end = 0;
-  std::int32_t line_limit = 0;
-  // The layout, for the slow paths: the fields before the time (or before
-  // the first channel when there is no time field), the table row of the
-  // first field converted, the rows filled, and whether the time comes from
-  // the lines.
-  int index_fields = 0;
-  std::size_t first_row = 0;
-  std::size_t columns = 0;
-  bool time_field = true;
-  // The file lines of the first data line, and of the blank lines read
-  // since the last data line: after the loop, the last data line's.
-  std::int64_t first_data_line = 0;
-  std::int32_t blank_lines_after = -1;  // the data line they follow
-  std::int64_t trailing_blank_lines = 0;
-  // The input and the table being read: the slow paths reach them here.
-  input_file_record* in = nullptr;
-  sample_table_record* table = nullptr;
-};
-
-reader_record reader;
-
-// Where the line being read is: every note is taken on it.
-note_place place_of(const data_line& line) {
-  return {input_lines_read(*reader.in), line.index == 0};
-}
-
-// Whether `field` is all number, written with `mark`, its value in `value`.
-template <char mark>
-bool whole_number(std::string_view field, float& value) {
-  const char* const end = field.data() + field.size();
-  return !field.empty() && parse_data_number<mark>(field.data(), end, value) == end;
-}
-
-// Takes the time field `field` of data line `line` as a clock stamp: its
-// time goes to the table and the stamp into the notes. False when it is no
-// stamp.
-template <char mark>
-bool take_clock_stamp(std::string_view field, const data_line& line) {
-  double seconds = 0;
-  if (!time_of_clock_stamp(field, mark, seconds)) return false;
-  line_column(*reader.table, line.index)[0] = static_cast<float>(seconds);
-  note_clock_stamp(reader.notes, field, place_of(line));
-  return true;
-}
-
-// What the field syntax reports: a field, from `start` to `end`, that a
-// number does not end. In a delimited layout a field in double quotes is
-// read without them, and any other field with a quote holds no number; a
-// time field may be a clock stamp; everything else is noted for the
-// warnings as it is.
-struct note_taker {
-  template <class syntax>
-  static void odd_field(const char* start, const char* end, const data_line& line) {
-    std::string_view field(start, static_cast<std::size_t>(end - start));
-    const auto ordinal = static_cast<std::size_t>(syntax::fields_before(line.first, start));
-    const std::size_t row =
-        ordinal - static_cast<std::size_t>(reader.index_fields) + reader.first_row;
-    if (row >= reader.columns) {
-      note_odd_field(reader.notes, field, syntax::mark, place_of(line));
-      return;
-    }
-    float& value = line_column(*reader.table, line.index)[row * block_lines];
-    if constexpr (syntax::delimiter != 0) {
-      if (field.find('"') != std::string_view::npos) {
-        value = 0;
-        if (!field_scan::unquoted(field) || field.find('"') != std::string_view::npos) {
-          note_field(reader.notes.no_number, {start, static_cast<std::size_t>(end - start)},
-                     place_of(line));
-          return;
-        }
-        if (whole_number<syntax::mark>(field, value)) return;
-      }
-    }
-    if (row == 0 && reader.time_field && take_clock_stamp<syntax::mark>(field, line)) return;
-    note_odd_field(reader.notes, field, syntax::mark, place_of(line));
-  }
-  [[gnu::noinline]] static void empty_field(const data_line& line) {
-    note_field(reader.notes.no_number, {}, place_of(line));
-  }
-};
 
 // Parses the number at `c` into `value` (see parse_data_number).
 template <char mark, bool in_room>
@@ -151,86 +62,6 @@ std::size_t read_fields(const char* c, const data_line& line, float* column, con
   }
   number_end = c;
   return row;
-}
-
-// After a full line's last converted number, ending at `number_end`:
-// whether the line holds more fields, and how many, as long as every line
-// before it did. `fields`: the fields converted.
-template <class syntax>
-[[gnu::noinline]] void note_more_fields(const char* number_end, const data_line& line,
-                                        std::size_t fields) {
-  note_fields_held(reader.notes, fields, fields + syntax::fields_after(number_end, line.last));
-}
-
-// Counts a data line with fewer fields than asked for, `fields` of them,
-// and what it holds. Out of line and in the record, so that the reading
-// loop keeps no register for it.
-template <class syntax>
-[[gnu::noinline]] void note_short_line(std::size_t fields, const data_line& line, bool index) {
-  note_short_line(reader.notes, fields, place_of(line));
-  reader.fullest_short_line = std::max(reader.fullest_short_line, fields);
-  reader.notes.every_line_has_more_fields = false;
-  short_line_bytes& bytes = reader.short_bytes;
-  note_short_line_bytes(bytes, {line.first, static_cast<std::size_t>(line.last - line.first)});
-  if (index && !bytes.first_field_fractional) {
-    bytes.first_field_fractional = is_fractional_number(syntax::field_at(line, 0), syntax::mark);
-  }
-}
-
-// The time field of `line`, without the quotes of a quoted field.
-template <class syntax>
-std::string_view time_field_of(const data_line& line) {
-  std::string_view field = syntax::field_at(line, reader.index_fields);
-  field_scan::unquoted(field);
-  return field;
-}
-
-// The data line before `line`, when it is still in the input's buffer (the
-// last line that is not blank before it): true with it in `before`.
-template <class syntax>
-bool line_before(const data_line& line, data_line& before) {
-  const char* const kept = input_kept_start(*reader.in);
-  const char* end = line.first;
-  while (end != kept) {
-    const char* start = end - 1;
-    while (start != kept && start[-1] != '\n') --start;
-    if (syntax::line_start(start, end) != end) {
-      before = {start, end, line.index - 1};
-      return true;
-    }
-    end = start;
-  }
-  return false;
-}
-
-// Notes a time that is not above the time of the line before it (data line
-// 0 has none), and whether the two times as written increase: then single
-// precision made them equal or out of order.
-template <class syntax>
-[[gnu::noinline]] void note_time(const data_line& line) {
-  const std::int32_t p = line.index;
-  if (p == 0 || reader.notes.time_not_increasing.found) return;
-  bool increases_as_read = !reader.time_field;  // the times of a rate always do
-  data_line before{};
-  if (reader.time_field && reader.notes.clock_stamps.count == 0 &&
-      line_before<syntax>(line, before)) {
-    increases_as_read = time_difference(time_field_of<syntax>(line), time_field_of<syntax>(before),
-                                        syntax::mark) > 0;
-  }
-  const sample_table_record& table = *reader.table;
-  note_time_not_increasing(reader.notes, input_lines_read(*reader.in), sample_at(table, 0, p - 1),
-                           sample_at(table, 0, p), increases_as_read);
-}
-
-// Sets the time of data line `line`, whose time is at `column`, from its
-// time field in double precision, in the layout's unit and from the first
-// time read when times are relative; a clock stamp has set it already.
-template <class syntax>
-[[gnu::noinline]] void convert_time(const data_line& line, float* column) {
-  const std::string_view field = time_field_of<syntax>(line);
-  clock_stamp stamp;
-  if (read_clock_stamp(field, syntax::mark, stamp)) return;
-  column[0] = static_cast<float>(time_of_field(field, syntax::mark));
 }
 
 // Makes room for data line `p`, reader.room_end: the first data line, or
