@@ -51,10 +51,11 @@ struct reader_record {
 };
 
 // The reader of the read_data_lines call under way.
+// NOLINTNEXTLINE(misc-definitions-in-headers): input_reader.cpp alone includes this
 [[maybe_unused]] reader_record reader;
 
 // Where the line being read is: every note is taken on it.
-[[maybe_unused]] note_place place_of(const data_line& line) {
+inline note_place place_of(const data_line& line) {
   return {input_lines_read(*reader.in), line.index == 0};
 }
 
