@@ -74,11 +74,13 @@ bool input_not_opened(const std::string& name, const std::string& reason) {
   return false;
 }
 
-// With --layout=auto: the layout of file `name` found, shown and taken into
-// `run_settings` with the answers it suggests. False when the run cannot
-// go on (said on the console).
+// With --layout=auto: file `name` opened, once, and its layout found from
+// its start, which stays unread for the run (a pipe can be read only once),
+// shown and taken into `run_settings` with the answers it suggests. False
+// when the run cannot go on (said on the console); a file that does not
+// open is left to the input question to report.
 bool take_found_layout(std::string_view name, run_settings_record& run_settings) {
-  const layout_for_run found = find_layout_for_run(name);
+  const layout_for_run found = find_layout_for_run(input_file, name);
   if (!found.found) return !found.stop;
   run_settings.layout = found.layout;
   run_settings.layout_found = true;
@@ -112,8 +114,10 @@ bool ask_input_file(const run_options& options, run_settings_record& run_setting
     }
     if (options.layout_auto && !take_found_layout(name, run_settings)) return false;
   }
-  if (!open_input_file(input_file, name))
+  // Opened already when its layout was found.
+  if (!input_is_open(input_file) && !open_input_file(input_file, name)) {
     return input_not_opened(name, input_open_failure_text(input_file));
+  }
   say(" File: " + name + " opened. \n");
   return true;
 }

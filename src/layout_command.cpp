@@ -9,6 +9,7 @@
 #include "finder/layout_finder.h"
 #include "finder/layout_report.h"
 #include "host/console.h"
+#include "host/platform.h"
 #include "run_status.h"
 
 int report_file_layout(const run_options& options) {
@@ -21,10 +22,10 @@ int report_file_layout(const run_options& options) {
   return found.readings.empty() ? exit_stopped : exit_completed;
 }
 
-layout_for_run find_layout_for_run(std::string_view name) {
+layout_for_run find_layout_for_run(input_file_record& in, std::string_view name) {
   layout_for_run taken;
-  const file_layout found = find_file_layout(name);
-  if (!found.opened) return taken;
+  if (host_is_device_name(name) || !open_input_file(in, name)) return taken;
+  const file_layout found = find_input_layout(in);
   say(auto_layout_text(name, found));
   const layout_reading* reading = reading_to_use(found);
   if (reading == nullptr) return taken;

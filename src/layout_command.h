@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "input/data_layout.h"
+#include "input/input_file.h"
 #include "options.h"
 
 // Says how the input file named in `options` is laid out and prints the
@@ -25,7 +26,9 @@ struct layout_for_run {
   bool ambiguous = false;         // the file reads more than one way: the run warns
 };
 
-// Finds the layout of file `name` for a run with --layout=auto and shows it
-// on the console, or why none was found; a file that does not open is left
-// to the run's own opening to report.
-layout_for_run find_layout_for_run(std::string_view name);
+// Opens file `name` into `in`, the run's input, finds its layout for a run
+// with --layout=auto and shows it on the console, or why none was found.
+// Reads ahead and leaves the file's start unread for the run
+// (find_input_layout). A device (con) is not opened, and a file that does
+// not open is left closed: the input question reports it.
+layout_for_run find_layout_for_run(input_file_record& in, std::string_view name);

@@ -6,6 +6,7 @@
 // layout found.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -372,6 +373,60 @@ TEST(layout_auto, warns_where_the_file_or_the_answers_leave_doubt) {
     const run_result r = run_chansep(dir, t.answers, t.arguments);
     EXPECT_EQ(r.status, t.status) << r.console;
     EXPECT_TRUE(contains(r.console, t.console));
+  }
+}
+
+// A recording of `lines` lines in the CSV layout of semicolons.csv: more
+// lines than the finder looks at, and more bytes than one read.
+std::string long_semicolon_file(int lines) {
+  std::string text = "idx;t;x;y;z\n";
+  char line[96];
+  for (int i = 0; i < lines; ++i) {
+    std::snprintf(line, sizeof line, "%d;%d,%03d;0,%03d;-0,%03d;%d,5\n", i + 1, i / 1000, i % 1000,
+                  i % 997, i % 991, i % 7);
+    text += line;
+  }
+  return text;
+}
+
+// A pipe or a FIFO can be read only once: the start the finder looked at
+// stays for the run, and every line is converted, as from a file.
+TEST(layout_auto, a_pipe_or_a_fifo_as_the_file_converts_every_line) {
+  if (under_runner()) GTEST_SKIP() << "pipes and FIFOs as the input file are a POSIX test";
+  temp_dir dir;
+  write_file(dir.file("long.csv"), long_semicolon_file(30000));
+  ASSERT_EQ(run_chansep(dir, "out 3 2 2 1\n", {"long.csv"}).status, 0);
+  const std::vector<std::string> expected = channel_files(dir, "out", 3);
+  ASSERT_EQ(expected[0].size(), std::size_t{30000} * 30);
+  struct pipe_case {
+    const char* what;
+    std::string command;  // run in the folder, with the answers on standard input
+  };
+  const std::string chansep = program_shell_command() + " --no-wait ";
+  const pipe_case cases[] = {
+      {"a FIFO", "mkfifo fifo && { cat long.csv > fifo & } && " + chansep + "fifo"},
+      {"a pipe from the shell", "exec bash -c '" + chansep + "<(cat long.csv)'"},
+      {"a FIFO with --layout=auto and the name answered",
+       "mkfifo fifo && { cat long.csv > fifo & } && " + chansep + "--layout=auto"},
+  };
+  for (const pipe_case& t : cases) {
+    SCOPED_TRACE(t.what);
+    std::remove(dir.file("fifo").c_str());
+    for (int k = 1; k <= 3; ++k) std::remove(dir.file("piped." + std::to_string(k)).c_str());
+    const bool named = std::string(t.what).find("answered") != std::string::npos;
+    // The prefix names its folder: beside /dev/fd/63 no file can be made.
+    write_file(dir.aside("answers"), std::string(named ? "fifo " : "") + "./piped 3 2 2 1\n");
+    const std::string console = dir.aside("console");
+    const int status = std::system(("cd '" + dir.path() + "' && timeout 60 sh -c \"" + t.command +
+                                    "\" <'" + dir.aside("answers") + "' >'" + console + "' 2>&1")
+                                       .c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << read_file(console);
+    EXPECT_TRUE(contains(read_file(console), "\n n=30000 lines read.\n"));
+    const std::vector<std::string> piped = channel_files(dir, "piped", 3);
+    for (std::size_t k = 0; k < piped.size(); ++k) {
+      EXPECT_TRUE(piped[k] == expected[k]) << "channel " << k + 1 << " differs";
+    }
   }
 }
 

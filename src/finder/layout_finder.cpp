@@ -15,14 +15,25 @@
 
 namespace {
 
-// Reads the start of the open input `in` into `sample`; true when it is the
-// whole file.
+// Copies the start of the open input `in` into `sample`, reading ahead and
+// taking nothing: its lines, as read_line would hand them out, up to one
+// past layout_sample_lines or up to the one that reaches
+// layout_sample_bytes. True when they are the whole file.
 bool read_sample(input_file_record& in, std::string& sample) {
-  std::string_view line;
+  const std::string_view ahead = read_ahead(in, layout_sample_lines, layout_sample_bytes);
   std::int32_t lines = 0;
+  std::size_t at = 0;
   while (lines <= layout_sample_lines && sample.size() < layout_sample_bytes) {
-    if (!read_line(in, line)) return !input_read_failed(in);
-    sample.append(line);
+    const std::size_t feed = ahead.find('\n', at);
+    if (feed == std::string_view::npos) {
+      // The bytes after the last line feed are a line only where the file
+      // ends without a failure, as read_line takes them.
+      if (input_read_failed(in)) return false;
+      sample.append(ahead.substr(at));
+      return true;
+    }
+    sample.append(ahead.substr(at, feed + 1 - at));
+    at = feed + 1;
     ++lines;
   }
   return false;
@@ -83,6 +94,18 @@ file_layout find_file_layout(std::string_view name) {
     found.problem = input_open_failure_text(in);
     return found;
   }
+  found = find_input_layout(in);
+  close_input(in);
+  return found;
+}
+
+file_layout find_input_layout(input_file_record& in) {
+  file_layout found;
+  const std::string_view name = input_file_name(in);
+  if (host_is_device_name(name)) {
+    found.problem = "it names a device, not a file";
+    return found;
+  }
   found.opened = true;
   std::string sample;
   const bool whole = read_sample(in, sample);
@@ -92,7 +115,6 @@ file_layout find_file_layout(std::string_view name) {
                               : in.line_too_long
                                   ? "its first line is longer than 16 MiB: it is no text file"
                                   : "it cannot be read: " + host_error_text(in.error);
-  close_input(in);
   if (utf16) {
     found.problem = "it is UTF-16 text, which chansep cannot read: save it as ANSI or UTF-8 text";
     return found;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "finder/text_layout.h"
+#include "input/input_file.h"
 #include "input/statistics.h"
 
 // What converting the lines looked at under one reading gave.
@@ -41,3 +42,9 @@ const layout_reading* reading_to_use(const file_layout& found);
 // input reader, through an input file record and a sample table of its own:
 // the run's are left as they are.
 file_layout find_file_layout(std::string_view name);
+
+// The same for the open input `in`, from its start, which is read ahead
+// and left unread (read_ahead): a run goes on from it, so that a pipe or a
+// FIFO, which can be read once only, loses no line. A device (con) is not
+// read.
+file_layout find_input_layout(input_file_record& in);

@@ -135,6 +135,22 @@ bool read_more_input(input_file_record& in) {
   return true;
 }
 
+std::string_view read_ahead(input_file_record& in, std::int32_t lines, std::size_t bytes) {
+  // Counted from the unread bytes' start, which a refill moves.
+  std::size_t scanned = 0;
+  std::int64_t feeds = 0;
+  for (;;) {
+    const char* const start = unread_input(in);
+    const auto available = static_cast<std::size_t>(input_read_end(in) - start);
+    for (; scanned < available; ++scanned) {
+      if (start[scanned] != '\n') continue;
+      ++feeds;
+      if (feeds > lines || scanned + 1 >= bytes) return {start, available};
+    }
+    if (!read_more_input(in)) return {unread_input(in), in.end - in.begin};
+  }
+}
+
 bool input_begins_as_utf16(const input_file_record& in) {
   return in.utf16;
 }

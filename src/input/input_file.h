@@ -101,6 +101,14 @@ inline void take_input(input_file_record& in, const char* next) {
 // max_line_bytes.
 bool read_more_input(input_file_record& in);
 
+// Reads ahead in `in` until its unread bytes hold more than `lines` line
+// feeds, or a line feed at or after their first `bytes` bytes, or nothing
+// more can come (see read_more_input); returns the unread bytes, taking
+// none of them: the lines after are read as if nothing had been read
+// ahead. The view stays valid until the next read. For a look at a file's
+// start that a pipe, read once only, does not lose.
+std::string_view read_ahead(input_file_record& in, std::int32_t lines, std::size_t bytes);
+
 // True when the file begins with a UTF-16 byte-order mark (FF FE or FE FF):
 // text saved as UTF-16, whose numbers the reader cannot read.
 bool input_begins_as_utf16(const input_file_record& in);
