@@ -62,8 +62,9 @@ constexpr std::string_view help_text_after_example =
     "                    an empty field reads as 0 (--delimiter=, for 1,0.5,0.7)\n"
     "  --decimal-comma   numbers write a decimal comma (0,914018); not with\n"
     "                    --delimiter=,\n"
-    "  --time-unit=U     the time is in s, ms, us or ns (--time-unit=ms for\n"
-    "                    milliseconds); not with --rate\n"
+    "  --time-unit=U     the time is in s, ms, us, ns or d (--time-unit=ms for\n"
+    "                    milliseconds; d for days, as spreadsheet dates count\n"
+    "                    them); not with --rate\n"
     "  --relative-time   each time less the first line's, in double precision:\n"
     "                    for stamps counted since a date (Unix-epoch seconds,\n"
     "                    or milliseconds with --time-unit=ms); not with --rate\n"
@@ -183,7 +184,7 @@ constexpr option_entry option_table[] = {
     {"--decimal-comma", nullptr, nullptr,
      [](std::string_view, arguments_record& a) { return a.options.layout.decimal_comma = true; },
      true},
-    {"--time-unit", "--time-unit=ms", "the unit must be s, ms, us or ns",
+    {"--time-unit", "--time-unit=ms", "the unit must be s, ms, us, ns or d",
      [](std::string_view value, arguments_record& a) {
        return read_time_unit(value, a.options.layout.unit);
      },

@@ -527,7 +527,7 @@ TEST(command_line, help_version_and_refused_arguments) {
       {{"--time-unit=min"},
        1,
        "",
-       "chansep: --time-unit=min: the unit must be s, ms, us or ns (see chansep --help)\n"},
+       "chansep: --time-unit=min: the unit must be s, ms, us, ns or d (see chansep --help)\n"},
       {{"--time-unit"},
        1,
        "",

@@ -56,9 +56,23 @@ TEST(data_warnings, name_what_may_not_be_meant_with_its_first_place) {
        "2 2 2 0",
        "\n Warning:  the times reach 100000 s, where single precision keeps steps of 0.0078125 s, "
        "more than a quarter of the mean sample interval of 0.01171875 s, so the times in the "
-       "channel files are coarse. Times counted from the start of the recording keep their "
-       "precision. \n",
+       "channel files are coarse. Convert it with --relative-time to count the times from the "
+       "first data line, which keeps their precision. \n",
        "1.0000000e+005 1.0000000e+000\n1.0000001e+005 2.0000000e+000\n1.0000002e+005 "
+       "3.0000000e+000\n"},
+      // A spreadsheet's dates (days) counted from the first, as seconds: 30 Hz
+      // became 2.6 MHz without a word.
+      {"days read as seconds", "1 43265.5 1 2\n2 43265.5000001 2 4\n3 43265.5000002 3 6\n",
+       "2 2 2 0",
+       "\n Warning:  the sample rate is above 1 MHz, from times that start at 43265.5 (0 on line 1 "
+       "to 2e-007 on line 3): they may be days, as spreadsheets count dates. Convert it with "
+       "--time-unit=d --relative-time to read them so. \n",
+       "0.0000000e+000 1.0000000e+000\n1.0000000e-007 2.0000000e+000\n2.0000000e-007 "
+       "3.0000000e+000\n",
+       {"--relative-time"}},
+      {"a 10 MHz rig's small times are no dates", "1 0 1 2\n2 0.0000001 2 4\n3 0.0000002 3 6\n",
+       "2 2 2 0", "",
+       "0.0000000e+000 1.0000000e+000\n1.0000000e-007 2.0000000e+000\n2.0000000e-007 "
        "3.0000000e+000\n"},
       {"comma-separated: too few columns", "1,0.000000,-1.46e-03,2.5e-01\n2,0.001000,-1.40e-03\n",
        "2 2 2 0",

@@ -116,6 +116,12 @@ TEST(layout_report, names_the_layout_and_its_command_converts_the_file_exactly) 
       {"text_column.csv", {{csv, 1, 1, "text_column.legacy.txt", ""}}},
       {"empty_fields.csv", {{csv, 3, 1, "empty_fields.legacy.txt", ""}}},
       {"trailing_comma.csv", {{csv, 2, 1, "trailing_comma.legacy.txt", ""}}},
+      // A spreadsheet's dates and times, in days.
+      {"activity_days.csv",
+       {{csv + " --time-unit=d --relative-time", 3, 1, "activity_days.legacy.txt", ""}}},
+      // Seconds from 25,000 at 10 kHz: not days, which would step by 8.64 s.
+      {"seconds_from_25000.txt",
+       {{"--no-index --relative-time", 2, 0, "seconds_from_25000.legacy.txt", ""}}},
       {"free_text_header.txt", {{"", 3, 3, "free_text_header.legacy.txt", ""}}},
       {"crlf.csv", {{"--delimiter=,", 3, 1, "crlf.legacy.txt", ""}}},
       {"bom.csv", {{csv, 3, 1, "bom.legacy.txt", ""}}},

@@ -51,6 +51,7 @@ struct layout_reading {
   int channels = 0;           // the answer to the channel question
   bool rate_unknown = false;  // needs --rate=HZ and the file does not give it
   bool unit_guessed = false;  // whole-number times taken as milliseconds
+  bool days_guessed = false;  // times taken as a spreadsheet's dates, in days
   bool clock_stamps = false;  // the time field holds clock stamps
   bool fallback = false;      // offered only when no other reading converts cleanly
   // One a described column of the fields this reading splits, which are the

@@ -15,12 +15,26 @@
 
 namespace {
 
+// Whether the numbers of `column` read like a spreadsheet's dates and
+// times: days since 1899-12-30 from about 1954 to 2119 (20,000 to 80,000),
+// with fractions, rising in steps of 1/1000 of a day (86 s) or less.
+bool spreadsheet_dates(const column_finding& column) {
+  const double first = column.first;
+  if (column.integers || !(first >= 20000 && first < 80000) || column.steps == 0) return false;
+  const bool mostly_rising = std::int64_t{column.rises} * 10 >= std::int64_t{column.steps} * 9;
+  const double step = (column.last - column.first) / column.steps;
+  return mostly_rising && step > 0 && step <= 1e-3;
+}
+
 // Sets the reading's unit and relative times for number times in `column`.
 void read_time_numbers(const column_finding& column, layout_reading& reading) {
   time_unit unit = unit_in_name(column.name);
   const double first = std::fabs(column.first);
   if (unit == time_unit::unnamed) {
-    if (first >= 1e17) {
+    if (spreadsheet_dates(column)) {
+      unit = time_unit::d;
+      reading.days_guessed = true;
+    } else if (first >= 1e17) {
       unit = time_unit::ns;
     } else if (first >= 1e14) {
       unit = time_unit::us;
@@ -32,7 +46,10 @@ void read_time_numbers(const column_finding& column, layout_reading& reading) {
     }
   }
   reading.layout.unit = unit == time_unit::s ? time_unit::unnamed : unit;
-  reading.layout.relative_time = first / seconds_divisor(unit) >= 1e8;
+  // Dates keep their steps in single precision only counted from the
+  // first.
+  reading.layout.relative_time =
+      first / seconds_divisor(unit) >= 1e8 || reading.layout.unit == time_unit::d;
 }
 
 // A reading with the index and time columns given (-1 for none); false when
@@ -89,6 +106,22 @@ void add_microseconds(layout_finding& finding) {
   finding.ambiguity += "whole-number times that step by " +
                        render_integer(static_cast<std::int64_t>(step)) +
                        " on average: milliseconds, or microseconds";
+}
+
+// Times taken as days may be seconds after all (a clock counting seconds
+// from 20,000 at 1 kHz or faster): the reading in seconds, counted from the
+// first, is kept for when the days do not convert cleanly.
+void add_seconds_for_days(layout_finding& finding) {
+  for (std::size_t k = 0; k < finding.readings.size(); ++k) {
+    if (!finding.readings[k].days_guessed) continue;
+    layout_reading seconds = finding.readings[k];
+    seconds.days_guessed = false;
+    seconds.layout.unit = time_unit::unnamed;
+    seconds.fallback = true;
+    finding.readings.insert(finding.readings.begin() + static_cast<std::ptrdiff_t>(k) + 1,
+                            seconds);
+    return;
+  }
 }
 
 // With no time in the first two columns, a later column that is surely a
@@ -160,6 +193,7 @@ void add_readings(layout_finding& finding) {
   if (finding.readings.empty() && n == 1 && c[0].numbers) add(-1, -1);
   if (!time0 && !time1) refuse_a_later_time(finding);
   add_microseconds(finding);
+  add_seconds_for_days(finding);
 }
 
 std::string no_channel_problem(const layout_finding& finding) {

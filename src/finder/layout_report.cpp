@@ -192,6 +192,12 @@ std::string layout_report_text(std::string_view name, const file_layout& found) 
         "Times: whole numbers with no unit named, read as milliseconds; for microseconds "
         "give --time-unit=us instead.\n";
   }
+  if (first.days_guessed) {
+    text +=
+        "Times: numbers of 20,000 to 80,000 that rise by a small fraction, read as a "
+        "spreadsheet's dates in days (days since 1899-12-30); for seconds leave out "
+        "--time-unit=d.\n";
+  }
   if (found.readings.size() > 1) {
     text += count_of(static_cast<std::int64_t>(found.readings.size()), "reading") +
             ", which the file cannot tell apart (" + finding.ambiguity + "):\n";

@@ -8,15 +8,24 @@
 #include <string_view>
 #include <vector>
 
-// The unit of the time field's numbers, when an option names it.
-enum class time_unit : char { unnamed, s, ms, us, ns };
+// The unit of the time field's numbers, when an option names it: days are
+// a spreadsheet's dates (days since 1899-12-30, the time of day their
+// fraction).
+enum class time_unit : char { unnamed, s, ms, us, ns, d };
 
-// The time field's numbers in `unit` divided by this are seconds.
+// The time field's numbers in `unit` divided by this are seconds (units
+// below a second).
 constexpr double seconds_divisor(time_unit unit) {
   return unit == time_unit::ms   ? 1e3
          : unit == time_unit::us ? 1e6
          : unit == time_unit::ns ? 1e9
                                  : 1;
+}
+
+// The seconds in one `unit` above a second, by which its numbers are
+// multiplied: 86,400 for days, else 1.
+constexpr double seconds_multiplier(time_unit unit) {
+  return unit == time_unit::d ? 86400 : 1;
 }
 
 // How the data lines are laid out. The default is an index, the time in
@@ -32,7 +41,9 @@ struct data_layout {
 
   // Whether the time field is converted in double precision on the way to
   // the table: a unit other than seconds, or relative times.
-  bool converts_time() const { return seconds_divisor(unit) != 1 || relative_time; }
+  bool converts_time() const {
+    return seconds_divisor(unit) != 1 || seconds_multiplier(unit) != 1 || relative_time;
+  }
 
   // The numbers a data line holds after its index: the time, unless the
   // rate gives it, and the channels.
@@ -71,7 +82,8 @@ struct time_unit_names {
 inline constexpr time_unit_names time_unit_table[] = {{time_unit::s, "s", "seconds"},
                                                       {time_unit::ms, "ms", "milliseconds"},
                                                       {time_unit::us, "us", "microseconds"},
-                                                      {time_unit::ns, "ns", "nanoseconds"}};
+                                                      {time_unit::ns, "ns", "nanoseconds"},
+                                                      {time_unit::d, "d", "days"}};
 
 // The names of delimiter `byte`; whitespace's for a byte no layout has.
 const delimiter_names& names_of_delimiter(char byte);

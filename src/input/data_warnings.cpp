@@ -125,7 +125,7 @@ double float_spacing_at(float magnitude) {
 
 // Increasing times whose single-precision steps are coarse for the interval:
 // the largest time is the first or the last.
-std::string coarse_times(const data_read_result& result) {
+std::string coarse_times(const data_read_result& result, const data_layout& layout) {
   const std::int32_t line_count = result.line_count;
   if (line_count < 2) return {};
   const float first = result.first_time;
@@ -139,8 +139,11 @@ std::string coarse_times(const data_read_result& result) {
   return warning("the times reach " + shown(largest) +
                  " s, where single precision keeps steps of " + shown(spacing) +
                  " s, more than a quarter of the mean sample interval of " + shown(interval) +
-                 " s, so the times in the channel files are coarse. Times counted from the start "
-                 "of the recording keep their precision.");
+                 " s, so the times in the channel files are coarse. " +
+                 (layout.relative_time
+                      ? "Times counted from the start of the recording keep their precision."
+                      : "Convert it with --relative-time to count the times from the first data "
+                        "line, which keeps their precision."));
 }
 
 // Some data lines, not all, hold fewer fields than asked for.
@@ -209,16 +212,51 @@ std::string epoch_times(const data_read_result& result, const data_layout& layou
                       : "."));
 }
 
+// The least time, in the file's own numbers, and the least rate from which
+// increasing times may be a spreadsheet's dates (days since 1899-12-30)
+// read as seconds: today's dates are above 40,000 days, and steps of a
+// second or less make a rate of 86,400 or more.
+constexpr float date_like_time = 1e4f;
+constexpr double date_like_rate = 1e6;
+
+// Whether a time of `time` seconds may be a spreadsheet's date read as
+// seconds: from 20,000 to 80,000 (1954 to 2119), in no unit named.
+bool may_be_days(float time, const data_layout& layout) {
+  const float magnitude = std::fabs(time);
+  return (layout.unit == time_unit::unnamed || layout.unit == time_unit::s) &&
+         magnitude >= 20000 && magnitude < 80000;
+}
+
 // A time that is not above the one before it.
 std::string time_not_increasing(const time_note& time, const data_layout& layout) {
   if (time.increases_as_read && layout.rate <= 0) {
     return warning("the times increase as written, but single precision makes " + shown(time.time) +
                    " on line " + render_integer(time.line) + " follow " + shown(time.before) +
                    ": times this large lose their steps. Convert it with --relative-time to count "
-                   "the times from the first data line.");
+                   "the times from the first data line" +
+                   (may_be_days(time.time, layout)
+                        ? " (and --time-unit=d if they are a spreadsheet's dates, in days)."
+                        : "."));
   }
   return warning("the time does not increase on line " + render_integer(time.line) + ": " +
                  shown(time.time) + " after " + shown(time.before) + ". " + time_hint(layout));
+}
+
+// Times of 10,000 or more as written, read as seconds, that step so little
+// that the rate is above 1 MHz: most likely days.
+std::string days_as_seconds(const data_read_result& result, const data_layout& layout) {
+  const std::int32_t n = result.line_count;
+  if (n < 2 || (layout.unit != time_unit::unnamed && layout.unit != time_unit::s)) return {};
+  const double written =
+      layout.relative_time ? result.first_time_as_written : static_cast<double>(result.first_time);
+  if (!(std::fabs(written) >= date_like_time)) return {};
+  const double interval =
+      (static_cast<double>(result.last_time) - static_cast<double>(result.first_time)) / (n - 1);
+  if (!(interval > 0) || !(1 / interval > date_like_rate)) return {};
+  return warning("the sample rate is above 1 MHz, from times that start at " + shown(written) +
+                 " (" + time_span(result) +
+                 "): they may be days, as spreadsheets count dates. Convert it with "
+                 "--time-unit=d --relative-time to read them so.");
 }
 
 // The warnings about the time axis.
@@ -236,8 +274,9 @@ std::string time_warnings(const data_read_result& result, const data_layout& lay
     // The epoch warning already says why such times lose their steps.
     if (!(epoch && time.increases_as_read)) text += time_not_increasing(time, layout);
   } else if (!epoch) {
-    text += coarse_times(result);
+    text += coarse_times(result, layout);
   }
+  if (from_time_field) text += days_as_seconds(result, layout);
   if (from_time_field && !epoch && !time.found) text += slow_rate(result, layout);
   return text;
 }

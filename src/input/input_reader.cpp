@@ -251,6 +251,7 @@ data_read_result read_data_lines(input_file_record& in, sample_table_record& tab
   if (p > 0) {
     result.first_time = sample_at(table, 0, 0);
     result.last_time = sample_at(table, 0, p - 1);
+    if (layout.relative_time) result.first_time_as_written = first_time_as_written();
   }
   return result;
 }

@@ -32,6 +32,9 @@ struct data_read_result {
   // without data lines.
   float first_time = 0;
   float last_time = 0;
+  // With relative times, the first data line's time as written, in its
+  // unit; 0 otherwise.
+  double first_time_as_written = 0;
 };
 
 // How read_data_lines reads.

@@ -66,7 +66,8 @@ double difference(const split_number& a, const split_number& b) {
 }
 
 struct time_axis_record {
-  double divisor = 1;            // a time field's number divided by it is seconds
+  double divisor = 1;            // a time field's number divided by it
+  double multiplier = 1;         // and then multiplied by it is seconds
   bool relative = false;         // numbers count from the first data line's
   bool origin_set = false;       // a number was read: first_value is set
   split_number first_value;      // the first number read, for relative times
@@ -83,20 +84,26 @@ time_axis_record axis;
 void start_time_axis(const data_layout& layout) {
   axis = {};
   axis.divisor = seconds_divisor(layout.unit);
+  axis.multiplier = seconds_multiplier(layout.unit);
   axis.relative = layout.relative_time;
 }
 
 double time_of_field(std::string_view field, char mark) {
   if (!axis.relative) {
     const char* const end = field.data() + field.size();
-    return parse_number(field.data(), end, number_variant::data_field, mark).value / axis.divisor;
+    return parse_number(field.data(), end, number_variant::data_field, mark).value / axis.divisor *
+           axis.multiplier;
   }
   const split_number value = split(field, mark);
   if (!axis.origin_set) {
     axis.origin_set = true;
     axis.first_value = value;
   }
-  return difference(value, axis.first_value) / axis.divisor;
+  return difference(value, axis.first_value) / axis.divisor * axis.multiplier;
+}
+
+double first_time_as_written() {
+  return static_cast<double>(axis.first_value.whole) + axis.first_value.fraction;
 }
 
 double time_difference(std::string_view later, std::string_view earlier, char mark) {

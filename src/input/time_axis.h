@@ -19,6 +19,10 @@ void start_time_axis(const data_layout& layout);
 // the difference, so that stamps of 13 to 19 digits keep every step.
 double time_of_field(std::string_view field, char mark);
 
+// The first time field's number read since start_time_axis, as written (in
+// the layout's unit, not counted from itself); 0 before any.
+double first_time_as_written();
+
 // The number in time field `later` less the one in `earlier`, as written,
 // taken apart as time_of_field does: above 0 when the times as written
 // increase, whatever single precision makes of them.
