@@ -27,7 +27,10 @@ TEST(read_clock_stamp, reads_whole_stamps_and_refuses_everything_else) {
       {"1970-01-01T00:00:00", true, 0, 0, true},
       {"2024-02-29 12:00:00", true, 19782 * 86400 + 43200, 0, true},
       {"1969-12-31 23:59:59", true, -1, 0, true},
-      {"10:58:00,008", true, 39480, 8000000, false},  // the layout's decimal comma
+      {"10:58:00,008", true, 39480, 8000000, false},     // a comma, as ISO 8601 allows
+      {"08:32:38:4270", true, 30758, 427000000, false},  // a colon, as phone apps write
+      {"08:32:38:427", true, 30758, 427000000, false},
+      {"2023-10-26 08:32:38:427", true, day_2023_10_26 * 86400 + 30758, 427000000, true},
       // Not stamps.
       {"25:00:00", false, 0, 0, false},
       {"10:61:00", false, 0, 0, false},
@@ -38,6 +41,10 @@ TEST(read_clock_stamp, reads_whole_stamps_and_refuses_everything_else) {
       {"2023-10-26  10:58:00", false, 0, 0, false},
       {"10:58", false, 0, 0, false},
       {"10:58:00.", false, 0, 0, false},
+      {"10:58:00:", false, 0, 0, false},
+      {"10:58:00:12", false, 0, 0, false},  // a time code's frames, maybe: no fraction
+      {"10:58:00:0000000001", false, 0, 0, false},
+      {"10:58:00.5:123", false, 0, 0, false},
       {"10:58:00.0000000001", false, 0, 0, false},  // ten digits of fraction
       {"10:58:00 ", false, 0, 0, false},
       {"10:58:00ZZ", false, 0, 0, false},
@@ -49,6 +56,8 @@ TEST(read_clock_stamp, reads_whole_stamps_and_refuses_everything_else) {
     SCOPED_TRACE(t.field);
     clock_stamp stamp{7, 7, false};
     EXPECT_EQ(read_clock_stamp(t.field, ',', stamp), t.read);
+    clock_stamp with_point{7, 7, false};
+    EXPECT_EQ(read_clock_stamp(t.field, '.', with_point), t.read) << "with a decimal point";
     if (!t.read) {
       EXPECT_EQ(stamp.seconds, 7) << "changed though refused";
       continue;

@@ -62,7 +62,8 @@ TEST(data_warnings, name_what_may_not_be_meant_with_its_first_place) {
        "3.0000000e+000\n"},
       // A spreadsheet's dates (days) counted from the first, as seconds: 30 Hz
       // became 2.6 MHz without a word.
-      {"days read as seconds", "1 43265.5 1 2\n2 43265.5000001 2 4\n3 43265.5000002 3 6\n",
+      {"days read as seconds",
+       "1 43265.5 1 2\n2 43265.5000001 2 4\n3 43265.5000002 3 6\n",
        "2 2 2 0",
        "\n Warning:  the sample rate is above 1 MHz, from times that start at 43265.5 (0 on line 1 "
        "to 2e-007 on line 3): they may be days, as spreadsheets count dates. Convert it with "

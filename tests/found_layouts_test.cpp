@@ -113,6 +113,8 @@ TEST(layout_report, names_the_layout_and_its_command_converts_the_file_exactly) 
       {"epoch_s.txt", {{"--relative-time", 3, 0, "epoch_s.legacy.txt", ""}}},
       {"clock.csv", {{csv, 3, 1, "clock.legacy.txt", ""}}},
       {"dated_clock.csv", {{csv, 3, 1, "dated_clock.legacy.txt", ""}}},
+      // Clock stamps with a colon before the fraction, as a phone app writes.
+      {"colon_clock.csv", {{"--no-index " + semicolon, 3, 1, "colon_clock.legacy.txt", ""}}},
       {"text_column.csv", {{csv, 1, 1, "text_column.legacy.txt", ""}}},
       {"empty_fields.csv", {{csv, 3, 1, "empty_fields.legacy.txt", ""}}},
       {"trailing_comma.csv", {{csv, 2, 1, "trailing_comma.legacy.txt", ""}}},

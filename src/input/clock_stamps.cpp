@@ -87,14 +87,18 @@ bool read_clock_stamp(std::string_view field, char mark, clock_stamp& stamp) {
   }
   if (hours > 23 || minutes > 59 || seconds > 59) return false;
   std::int64_t nanoseconds = 0;
-  if (in.take('.') || (mark != '.' && in.take(mark))) {
+  // The fraction after a point, a comma (ISO 8601's other mark) or a colon
+  // (as some phone apps write it). After a colon, three digits or more: two
+  // may be a video time code's frames, which are no fraction.
+  const bool colon = in.take(':');
+  if (colon || in.take('.') || in.take(',') || in.take(mark)) {
     const std::size_t first_digit = in.at;
     std::int64_t scale = 100000000;
     while (in.at != field.size() && is_digit(field[in.at]) && scale > 0) {
       nanoseconds += (field[in.at++] - '0') * scale;
       scale /= 10;
     }
-    if (in.at == first_digit) return false;
+    if (in.at == first_digit || (colon && in.at - first_digit < 3)) return false;
   }
   in.take('Z');
   if (in.at != field.size()) return false;

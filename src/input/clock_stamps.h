@@ -17,9 +17,10 @@ inline constexpr std::int64_t seconds_a_day = 86400;
 
 // Reads the whole of `field` as a clock stamp: an optional date YYYY-MM-DD
 // (a real day) followed by "T" or one blank, then h:mm:ss or hh:mm:ss
-// (hours 0 to 23, minutes and seconds 0 to 59), an optional fraction after
-// a point or `mark` of 1 to 9 digits, and an optional "Z". False, `stamp`
-// unchanged, for anything else (25:61:00, a month 13, a plain number).
+// (hours 0 to 23, minutes and seconds 0 to 59), an optional fraction of 1
+// to 9 digits after a point, a comma or `mark`, or of 3 to 9 after a colon
+// (08:32:38:4270), and an optional "Z". False, `stamp` unchanged, for
+// anything else (25:61:00, a month 13, a plain number, 10:58:00:12).
 bool read_clock_stamp(std::string_view field, char mark, clock_stamp& stamp);
 
 // The seconds from `from` to `to` plus `days` days: the double nearest the

@@ -223,8 +223,8 @@ constexpr double date_like_rate = 1e6;
 // seconds: from 20,000 to 80,000 (1954 to 2119), in no unit named.
 bool may_be_days(float time, const data_layout& layout) {
   const float magnitude = std::fabs(time);
-  return (layout.unit == time_unit::unnamed || layout.unit == time_unit::s) &&
-         magnitude >= 20000 && magnitude < 80000;
+  return (layout.unit == time_unit::unnamed || layout.unit == time_unit::s) && magnitude >= 20000 &&
+         magnitude < 80000;
 }
 
 // A time that is not above the one before it.
