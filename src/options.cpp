@@ -58,6 +58,8 @@ constexpr std::string_view help_text_after_example =
     "                    (0.0001 0.914 -0.2)\n"
     "  --rate=HZ         the lines hold no time: line i (from 0) is at i/HZ\n"
     "                    seconds (--rate=10000 for 10 kHz)\n"
+    "  --interval=S      the lines hold no time: line i (from 0) is at i x S\n"
+    "                    seconds, as a header's interval gives it; not with --rate\n"
     "  --delimiter=C     one C between two fields, as in CSV: C is , ; or tab;\n"
     "                    an empty field reads as 0 (--delimiter=, for 1,0.5,0.7)\n"
     "  --decimal-comma   numbers write a decimal comma (0,914018); not with\n"
@@ -127,6 +129,19 @@ bool read_rate(std::string_view text, double& rate) {
          rate <= highest_rate;
 }
 
+// The interval of --interval=S: a number of seconds from lowest_interval to
+// highest_interval, which gives the rate as its inverse.
+bool read_interval(std::string_view text, data_layout& layout) {
+  double interval = 0;
+  if (!read_value(text, number_variant::answer_real, interval) ||
+      !(interval >= lowest_interval && interval <= highest_interval)) {
+    return false;
+  }
+  layout.interval = interval;
+  layout.rate = 1 / interval;
+  return true;
+}
+
 // The count of --max-lines=N: a whole number from 1 to max_line_limit.
 bool read_max_lines(std::string_view text, std::int32_t& lines) {
   double count = 0;
@@ -174,6 +189,12 @@ constexpr option_entry option_table[] = {
     {"--rate", "--rate=1000", "the rate must be a number of hertz from 0.001 to 1000000000",
      [](std::string_view value, arguments_record& a) {
        return read_rate(value, a.options.layout.rate);
+     },
+     true},
+    {"--interval", "--interval=0.001",
+     "the interval must be a number of seconds from 0.000000001 to 1000",
+     [](std::string_view value, arguments_record& a) {
+       return read_interval(value, a.options.layout);
      },
      true},
     {"--delimiter", "--delimiter=,", "the delimiter must be , ; or tab",
@@ -252,6 +273,14 @@ bool take_argument(std::string_view argument, bool (&seen)[option_count],
   return false;
 }
 
+// Whether option `name` of the table is among those `seen`.
+bool given_option(const bool (&seen)[option_count], std::string_view name) {
+  for (std::size_t k = 0; k < option_count; ++k) {
+    if (option_table[k].name == name) return seen[k];
+  }
+  return false;
+}
+
 }  // namespace
 
 bool answer_arguments(const std::vector<std::string>& words, run_options& options, int& status) {
@@ -286,6 +315,9 @@ bool answer_arguments(const std::vector<std::string>& words, run_options& option
   }
   if (options.input_given && layout_option.empty()) options.layout_auto = !options.report_layout;
   const data_layout& layout = options.layout;
+  if (layout.interval > 0 && given_option(seen, "--rate")) {
+    return refuse("--interval cannot be combined with --rate: the interval gives the rate", status);
+  }
   if (layout.decimal_comma && layout.delimiter == ',') {
     return refuse(
         "--decimal-comma cannot be combined with --delimiter=,: a comma cannot both "
@@ -296,9 +328,11 @@ bool answer_arguments(const std::vector<std::string>& words, run_options& option
     const bool given = std::string_view(option) == "--time-unit" ? layout.unit != time_unit::unnamed
                                                                  : layout.relative_time;
     if (layout.rate > 0 && given) {
-      return refuse(std::string(option) +
-                        " cannot be combined with --rate=HZ: with a rate the lines hold no time",
-                    status);
+      return refuse(
+          std::string(option) + " cannot be combined with " +
+              (layout.interval > 0 ? "--interval=S: with an interval" : "--rate=HZ: with a rate") +
+              " the lines hold no time",
+          status);
     }
   }
   status = exit_completed;

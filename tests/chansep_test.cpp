@@ -546,6 +546,21 @@ TEST(command_line, help_version_and_refused_arguments) {
        "",
        "chansep: --relative-time cannot be combined with --rate=HZ: with a rate the lines hold no "
        "time (see chansep --help)\n"},
+      {{"--interval=0.001", "--rate=100"},
+       1,
+       "",
+       "chansep: --interval cannot be combined with --rate: the interval gives the rate (see "
+       "chansep --help)\n"},
+      {{"--interval=0.001", "--relative-time"},
+       1,
+       "",
+       "chansep: --relative-time cannot be combined with --interval=S: with an interval the lines "
+       "hold no time (see chansep --help)\n"},
+      {{"--interval=2000"},
+       1,
+       "",
+       "chansep: --interval=2000: the interval must be a number of seconds from 0.000000001 to "
+       "1000 (see chansep --help)\n"},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.arguments[0]);

@@ -24,8 +24,8 @@ TEST(layout_options, read_back_give_the_same_layout) {
       for (const delimiter_names& delimiter : delimiter_table) {
         for (const bool decimal_comma : {false, true}) {
           if (decimal_comma && delimiter.byte == ',') continue;  // refused together
-          for (const time_unit unit :
-               {time_unit::unnamed, time_unit::s, time_unit::ms, time_unit::us, time_unit::ns}) {
+          for (const time_unit unit : {time_unit::unnamed, time_unit::s, time_unit::ms,
+                                       time_unit::us, time_unit::ns, time_unit::d}) {
             for (const bool relative_time : {false, true}) {
               if (rate > 0 && (unit != time_unit::unnamed || relative_time)) continue;
               const data_layout layout{index,         rate, delimiter.byte,
@@ -43,9 +43,25 @@ TEST(layout_options, read_back_give_the_same_layout) {
       }
     }
   }
-  // Index or not, seven field syntaxes, and the times: five units, relative
+  // Index or not, seven field syntaxes, and the times: six units, relative
   // or not, or one of four rates.
-  EXPECT_EQ(layouts, 2 * 7 * (5 * 2 + 4));
+  EXPECT_EQ(layouts, 2 * 7 * (6 * 2 + 4));
+}
+
+// An interval, which gives the rate as its inverse, is written with as many
+// digits as read back as it.
+TEST(layout_options, read_back_give_the_same_interval) {
+  for (const double interval : {0.000977, 0.002, 1e-9, 1000.0, 1.0 / 3, 0.1 + 0.2}) {
+    data_layout layout;
+    layout.interval = interval;
+    layout.rate = 1 / interval;
+    SCOPED_TRACE(options_text(layout));
+    run_options options;
+    int status = -1;
+    ASSERT_FALSE(answer_arguments(layout_options(layout), options, status)) << "status " << status;
+    EXPECT_EQ(options.layout.interval, interval);
+    EXPECT_TRUE(options.layout == layout);
+  }
 }
 
 // The words of each part of a layout, as the console and the report show them.

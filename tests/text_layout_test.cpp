@@ -154,6 +154,19 @@ TEST(layout_finder, takes_the_rate_a_header_line_gives) {
       {"Sample rate: 0 Hz", 0},
       {"Frequency response calibrated 2019", 0},
       {"rate (Hz): 500", 500},
+      {"Recorded with the wristband at 40 Hz on the left arm", 40},
+      {"40Hz", 40},
+      {"Sampling frequency: 2.5 kHz", 2500},
+      {"Sample Rate: 40", 40},
+      {"Sampling interval 0.025 s", 40},
+      {"Sampling period: 50 us", 20000},
+      {"fs = 1 MHz", 1e6},
+      // Other frequencies and durations are no sample rate.
+      {"reference frequency: 159.2 Hz", 0},
+      {"Recording period: 10 s", 0},
+      {"Low-pass filter at 500 Hz", 0},
+      {"Shaker at 80 Hz, then 160 Hz", 0},  // two: which one?
+      {"Duration 10 s", 0},
   };
   for (const rate_case& t : cases) {
     SCOPED_TRACE(t.header);
@@ -163,6 +176,33 @@ TEST(layout_finder, takes_the_rate_a_header_line_gives) {
     const layout_reading& r = f.readings.front();
     EXPECT_EQ(r.rate_unknown, t.rate == 0);
     EXPECT_DOUBLE_EQ(r.layout.rate, t.rate);
+  }
+}
+
+// The first line that names a sample rate wins over one that names
+// another frequency before it, and over a bare number of hertz; a bare one
+// counts where it is the header's only one.
+TEST(layout_finder, takes_the_rate_from_the_line_that_names_it) {
+  struct header_case {
+    std::string header;
+    double rate;
+    double interval;
+    std::int64_t line;
+  };
+  const header_case cases[] = {
+      {"reference frequency: 159.2 Hz\nSample rate: 2000 Hz\n", 2000, 0, 2},
+      {"at 40 Hz\nSample rate: 2000 Hz\n", 2000, 0, 2},
+      {"Wristband, 40 Hz\nsubject 7\n", 40, 0, 1},
+      {"Wristband, 40 Hz\nShaker, 80 Hz\n", 0, 0, 0},
+      {"Delta_X\t0.000977\n", 1 / 0.000977, 0.000977, 1},
+  };
+  for (const header_case& t : cases) {
+    SCOPED_TRACE(t.header);
+    const layout_finding f = find_layout(t.header + "0.5 0.25\n0.75 0.125\n0.25 0.5\n", true);
+    ASSERT_TRUE(f.found) << f.problem;
+    EXPECT_EQ(f.header_rate, t.rate);
+    EXPECT_EQ(f.header_interval, t.interval);
+    EXPECT_EQ(f.header_rate_line, t.line);
   }
 }
 

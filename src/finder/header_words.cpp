@@ -72,7 +72,11 @@ bool names_an_index(std::string_view name) {
          name == "#";
 }
 
-double rate_in_line(std::string_view line, char mark) {
+namespace {
+
+// A header line's tokens: its runs of bytes between blanks and punctuation
+// (a comma too, unless it marks decimals).
+std::vector<std::string_view> tokens_of(std::string_view line, char mark) {
   std::vector<std::string_view> tokens;
   std::size_t i = 0;
   const auto separates = [mark](char c) {
@@ -85,31 +89,113 @@ double rate_in_line(std::string_view line, char mark) {
     while (i < line.size() && !separates(line[i])) ++i;
     if (i > start) tokens.push_back(line.substr(start, i - start));
   }
-  const auto number_at = [&](std::size_t k, double& value) {
-    const std::string_view t = tokens[k];
-    const parse_result r =
-        parse_number(t.data(), t.data() + t.size(), number_variant::data_field, mark);
-    value = r.value;
-    return r.found && r.ptr == t.data() + t.size() && value > 0;
+  return tokens;
+}
+
+// A token that is a positive number, with the letters after it in the same
+// token ("40Hz") as its unit, lower case.
+bool number_in(std::string_view token, char mark, double& value, std::string& unit) {
+  const char* const end = token.data() + token.size();
+  const parse_result r = parse_number(token.data(), end, number_variant::data_field, mark);
+  if (!r.found || !(r.value > 0)) return false;
+  value = r.value;
+  unit.clear();
+  for (const char* c = r.ptr; c != end; ++c) {
+    const auto u = static_cast<unsigned char>(*c);
+    if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z'))) return false;
+    unit += static_cast<char>(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u);
+  }
+  return true;
+}
+
+// Hertz in a rate's unit: 1 for none or "hz", 1e3 "khz", 1e6 "mhz"; 0 for
+// any other.
+double hertz_in(std::string_view unit) {
+  return unit.empty() || unit == "hz" ? 1 : unit == "khz" ? 1e3 : unit == "mhz" ? 1e6 : 0;
+}
+
+// Seconds in an interval's unit: 1 for none or "s", 1e-3 "ms", ...; 0 for
+// any other.
+double seconds_in(std::string_view unit) {
+  return unit.empty() || unit == "s" || unit == "sec"            ? 1
+         : unit == "ms" || unit == "msec"                        ? 1e-3
+         : unit == "us" || unit == "usec" || unit == "\xC2\xB5s" ? 1e-6
+         : unit == "ns"                                          ? 1e-9
+                                                                 : 0;
+}
+
+// The number at token `n` of `tokens` with its unit: in the token itself,
+// or the word of the token after it.
+bool quantity_at(const std::vector<std::string_view>& tokens, std::size_t n, char mark,
+                 double& value, std::string& unit) {
+  if (!number_in(tokens[n], mark, value, unit)) return false;
+  const auto starts_word = [](std::string_view token) {
+    const auto u = static_cast<unsigned char>(token.front());
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
   };
+  if (unit.empty() && n + 1 < tokens.size() && starts_word(tokens[n + 1])) {
+    const std::vector<std::string> after = words_of(tokens[n + 1]);
+    if (!after.empty()) unit = after.front();
+  }
+  return true;
+}
+
+// Words before a number of hertz that make it another frequency than the
+// sample rate: a filter's, a signal's, a reference's.
+bool names_another_frequency(const std::vector<std::string>& words) {
+  return has_word(
+      words, {"frequency", "freq", "filter",    "cutoff", "cut",       "lowpass",    "highpass",
+              "low",       "high", "bandwidth", "band",   "resonance", "excitation", "reference",
+              "tone",      "sine", "signal",    "notch",  "aliasing",  "mains"});
+}
+
+}  // namespace
+
+header_rate rate_in_line(std::string_view line, char mark) {
+  const std::vector<std::string_view> tokens = tokens_of(line, mark);
+  const std::vector<std::string> line_words = words_of(line);
+  const bool sampling = has_word(line_words, {"sample", "samples", "sampling"});
   for (std::size_t k = 0; k < tokens.size(); ++k) {
     const std::vector<std::string> key = words_of(tokens[k]);
-    const bool interval = has_word(key, {"delta", "dt", "interval", "period", "timestep"}) ||
-                          (has_word(key, {"step"}) && has_word(key, {"time"}));
-    const bool rate = has_word(key, {"rate", "samplerate", "frequency", "fs", "hz"});
+    const bool interval = has_word(key, {"interval", "dt", "timestep", "delta"}) ||
+                          (has_word(key, {"step"}) && has_word(line_words, {"time"})) ||
+                          (has_word(key, {"period"}) && sampling);
+    const bool rate = has_word(key, {"rate", "samplerate", "samplingrate", "fs", "sps"}) ||
+                      (has_word(key, {"frequency", "freq"}) && sampling);
     if (!interval && !rate) continue;
     if (interval && has_word(key, {"delta"}) && !has_word(key, {"x", "t"})) continue;
     // The number right after the word, or after one more ("rate (Hz): 500").
     for (std::size_t n = k + 1; n < tokens.size() && n <= k + 2; ++n) {
       double value = 0;
-      if (!number_at(n, value)) continue;
-      const std::vector<std::string> after =
-          n + 1 < tokens.size() ? words_of(tokens[n + 1]) : std::vector<std::string>();
-      const std::string unit = after.empty() ? std::string() : after.front();
-      if (rate) return unit == "khz" ? value * 1e3 : value;
-      const double scale = unit == "ms" ? 1e-3 : unit == "us" ? 1e-6 : unit == "ns" ? 1e-9 : 1;
-      return 1 / (value * scale);
+      std::string unit;
+      if (!quantity_at(tokens, n, mark, value, unit)) continue;
+      if (rate) {
+        const double hertz = hertz_in(unit);
+        if (hertz == 0) return {};
+        return {value * hertz, 0, true};
+      }
+      const double seconds = seconds_in(unit);
+      if (seconds == 0) return {};
+      return {1 / (value * seconds), value * seconds, true};
     }
   }
-  return 0;
+  // A number of hertz anywhere ("recorded at 40 Hz"), when it is the line's
+  // only one and no word before it makes it another frequency.
+  header_rate bare;
+  int found = 0;
+  for (std::size_t n = 0; n < tokens.size(); ++n) {
+    double value = 0;
+    std::string unit;
+    if (!quantity_at(tokens, n, mark, value, unit) || unit.empty()) continue;
+    const double hertz = hertz_in(unit);
+    if (hertz == 0) continue;
+    std::vector<std::string> before;
+    for (std::size_t b = n >= 2 ? n - 2 : 0; b < n; ++b) {
+      for (std::string& word : words_of(tokens[b])) before.push_back(word);
+    }
+    if (names_another_frequency(before)) continue;
+    bare = {value * hertz, 0, false};
+    ++found;
+  }
+  return found == 1 ? bare : header_rate{};
 }

@@ -74,6 +74,7 @@ struct layout_finding {
   int fields = 0;  // fields on the first data line
   std::vector<column_finding> columns;
   double header_rate = 0;                // a rate a header line gives (its interval inverted), or 0
+  double header_interval = 0;            // the interval that line gives, or 0
   std::int64_t header_rate_line = 0;     // that header line, from 1
   std::vector<layout_reading> readings;  // one, or two the file cannot tell apart
   std::string ambiguity;                 // what the two readings differ in

@@ -62,6 +62,10 @@ bool make_reading(const layout_finding& finding, int index_column, int time_colu
   reading.layout.decimal_comma = finding.decimal_comma;
   if (time_column < 0) {
     reading.layout.rate = finding.header_rate;
+    // An interval whose inverse --rate writes exactly gives the rate (i /
+    // 500 is the time i x 0.002 means, to the bit); any other is kept, so
+    // that line i's time is i x the interval, not i / a rounded rate.
+    if (!rate_reads_back(finding.header_rate)) reading.layout.interval = finding.header_interval;
     reading.rate_unknown = finding.header_rate <= 0;
   } else if (!columns[static_cast<std::size_t>(time_column)].clock_stamps) {
     read_time_numbers(columns[static_cast<std::size_t>(time_column)], reading);
@@ -118,8 +122,7 @@ void add_seconds_for_days(layout_finding& finding) {
     seconds.days_guessed = false;
     seconds.layout.unit = time_unit::unnamed;
     seconds.fallback = true;
-    finding.readings.insert(finding.readings.begin() + static_cast<std::ptrdiff_t>(k) + 1,
-                            seconds);
+    finding.readings.insert(finding.readings.begin() + static_cast<std::ptrdiff_t>(k) + 1, seconds);
     return;
   }
 }

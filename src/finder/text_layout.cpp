@@ -40,6 +40,32 @@ std::vector<std::string_view> sample_lines(std::string_view sample, bool whole_f
   return lines;
 }
 
+// The rate the header lines give: the first line that names a sample rate
+// or interval, else the one line that gives a number of hertz alone (two
+// such lines leave the rate unknown).
+void take_header_rate(const std::vector<std::string_view>& lines, const syntax_trial& trial,
+                      layout_finding& finding) {
+  header_rate bare;
+  std::int64_t bare_line = 0;
+  int bare_lines = 0;
+  for (std::size_t k = 0; k < trial.start; ++k) {
+    const header_rate rate = rate_in_line(lines[k], mark_of(trial.syntax));
+    if (!(rate.rate >= lowest_rate && rate.rate <= highest_rate)) continue;
+    if (rate.named) {
+      finding.header_rate = rate.rate;
+      finding.header_interval = rate.interval;
+      finding.header_rate_line = static_cast<std::int64_t>(k) + 1;
+      return;
+    }
+    bare = rate;
+    bare_line = static_cast<std::int64_t>(k) + 1;
+    ++bare_lines;
+  }
+  if (bare_lines != 1) return;
+  finding.header_rate = bare.rate;
+  finding.header_rate_line = bare_line;
+}
+
 // What the lines say under the syntax of `trial`, which found data lines.
 layout_finding finding_of(const std::vector<std::string_view>& lines, const syntax_trial& trial) {
   layout_finding finding;
@@ -52,13 +78,7 @@ layout_finding finding_of(const std::vector<std::string_view>& lines, const synt
   finding.fields = trial.fields;
   finding.columns = trial.columns;
   take_names(lines, trial, finding);
-  for (std::size_t k = 0; k < trial.start && finding.header_rate <= 0; ++k) {
-    const double rate = rate_in_line(lines[k], mark_of(trial.syntax));
-    if (rate >= 0.001 && rate <= 1e9) {
-      finding.header_rate = rate;
-      finding.header_rate_line = static_cast<std::int64_t>(k) + 1;
-    }
-  }
+  take_header_rate(lines, trial, finding);
   add_readings(finding);
   if (!finding.later_time.empty()) {
     finding.problem = finding.later_time;

@@ -1,11 +1,39 @@
 // A layout's names and words.
 #include "input/data_layout.h"
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "number/number_parse.h"
 #include "number/number_render.h"
+
+namespace {
+
+// `value` in the fewest significant digits that read back as it: "%14.7g"
+// without its padding where that does, else more digits.
+std::string shortest_text(double value) {
+  std::string text = render_unpadded(conversion::general_14_7, value);
+  for (int digits = 8; digits <= 17; ++digits) {
+    const parse_result r =
+        parse_number(text.data(), text.data() + text.size(), number_variant::answer_real);
+    if (r.found && r.value == value) break;
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+    text = buffer;
+  }
+  return text;
+}
+
+}  // namespace
+
+bool rate_reads_back(double rate) {
+  const std::string text = render_unpadded(conversion::general_14_7, rate);
+  const parse_result r =
+      parse_number(text.data(), text.data() + text.size(), number_variant::answer_real);
+  return r.found && r.value == rate;
+}
 
 const delimiter_names& names_of_delimiter(char byte) {
   for (const delimiter_names& names : delimiter_table) {
@@ -53,7 +81,9 @@ std::string layout_description(const data_layout& layout) {
     text += part;
   };
   if (!layout.index) add("no index");
-  if (layout.rate > 0) {
+  if (layout.interval > 0) {
+    add("no time field, line i at i x " + shortest_text(layout.interval) + " s");
+  } else if (layout.rate > 0) {
     add("no time field, line i at i/" + render_unpadded(conversion::general_14_7, layout.rate) +
         " s");
   }
@@ -72,7 +102,9 @@ std::vector<std::string> layout_options(const data_layout& layout, bool rate_to_
   std::vector<std::string> options;
   if (!layout.index) options.emplace_back("--no-index");
   if (rate_to_give) options.emplace_back("--rate=HZ");
-  if (layout.rate > 0) {
+  if (layout.interval > 0) {
+    options.push_back("--interval=" + shortest_text(layout.interval));
+  } else if (layout.rate > 0) {
     options.push_back("--rate=" + render_unpadded(conversion::general_14_7, layout.rate));
   }
   if (layout.delimiter != 0) {

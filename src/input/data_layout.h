@@ -38,6 +38,9 @@ struct data_layout {
   bool decimal_comma = false;  // numbers write their decimal mark as a comma
   time_unit unit = time_unit::unnamed;  // the time field's unit; unnamed: seconds
   bool relative_time = false;           // each time less the first data line's, in double precision
+  // Above 0, with the rate its inverse: line i's time is i x interval, as a
+  // header's interval gives it, rather than i / rate.
+  double interval = 0;
 
   // Whether the time field is converted in double precision on the way to
   // the table: a unit other than seconds, or relative times.
@@ -57,6 +60,14 @@ struct data_layout {
 // number.
 inline constexpr double lowest_rate = 0.001;
 inline constexpr double highest_rate = 1e9;
+
+// Whether `rate` reads back exactly from the "%14.7g" that --rate is
+// written with: then line i's time i / rate is as exact as can be.
+bool rate_reads_back(double rate);
+
+// The intervals --interval takes: the rates' inverses.
+inline constexpr double lowest_interval = 1 / highest_rate;
+inline constexpr double highest_interval = 1 / lowest_rate;
 
 // A field delimiter's names: its byte (0 for runs of whitespace), the
 // value of --delimiter that names it, and its plural in words.
@@ -108,6 +119,7 @@ std::string layout_description(const data_layout& layout);
 
 // The options that give `layout`, one word each, in the order --help
 // lists them: {"--no-index", "--delimiter=,"}; none for the default
-// layout. A rate is written as "%14.7g" writes it; with `rate_to_give`,
-// a rate the user must give as "--rate=HZ".
+// layout. A rate is written as "%14.7g" writes it, an interval with the
+// fewest digits that read back as it; with `rate_to_give`, a rate the user
+// must give as "--rate=HZ".
 std::vector<std::string> layout_options(const data_layout& layout, bool rate_to_give = false);
