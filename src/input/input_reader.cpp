@@ -112,7 +112,11 @@ template <class syntax>
   data_read_result result;
   const bool index = layout.index;
   const double rate = layout.rate;
-  const double interval = layout.interval;
+  // Line p's time without a time field: p x interval / 1, or p x 1 / rate
+  // (each step exact but the one that rounds), so that neither needs a
+  // branch a line.
+  const double times = layout.interval > 0 ? layout.interval : 1;
+  const double per = layout.interval > 0 ? 1 : rate;
   // With a rate, the fields start at the first channel's row.
   const std::size_t first_row = rate > 0 ? 1 : 0;
   const bool converts_time = first_row == 0 && layout.converts_time();
@@ -130,10 +134,7 @@ template <class syntax>
   // After data line `data`, taken either way: its time (from the rate, or
   // checked against the line before's), and the next line's place.
   const auto next_line = [&](const data_line& data) {
-    if (first_row != 0) {
-      column[0] = static_cast<float>(interval > 0 ? static_cast<double>(p) * interval
-                                                  : static_cast<double>(p) / rate);
-    }
+    if (first_row != 0) column[0] = static_cast<float>(static_cast<double>(p) * times / per);
     const float time = column[0];
     if (!(time > previous_time)) note_time<syntax>(data);
     previous_time = time;
