@@ -106,6 +106,8 @@ TEST(layout_report, names_the_layout_and_its_command_converts_the_file_exactly) 
       {"delta_x.txt", {{"--no-index --rate=500", 3, 4, "delta_x.legacy.txt", ""}}},
       // An interval whose inverse has more than 7 digits: line i at i x 0.000977 s.
       {"interval.txt", {{"--no-index --interval=0.000977", 2, 4, "interval.legacy.txt", ""}}},
+      // A column named Sample counts samples, however it rises; Time (s) is the time.
+      {"sample_count.csv", {{"--delimiter=,", 2, 1, "sample_count.legacy.txt", ""}}},
       {"rate_in_header.txt", {{"--rate=500", 3, 1, "rate_in_header.legacy.txt", ""}}},
       {"milliseconds.csv", {{csv + " --time-unit=ms", 3, 1, "milliseconds.legacy.txt", ""}}},
       {"microseconds.csv",

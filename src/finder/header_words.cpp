@@ -67,8 +67,9 @@ bool names_a_time(std::string_view name) {
 }
 
 bool names_an_index(std::string_view name) {
-  return has_word(words_of(name), {"index", "idx", "sample", "samples", "no", "nr", "n", "count",
-                                   "counter", "point", "points", "line", "num", "number", "id"}) ||
+  return has_word(words_of(name),
+                  {"index", "idx", "sample", "samples", "scan", "scans", "no", "nr", "n", "count",
+                   "counter", "point", "points", "line", "num", "number", "id"}) ||
          name == "#";
 }
 

@@ -162,8 +162,15 @@ void add_readings(layout_finding& finding) {
            (mostly || names_a_time(column.name));
   };
   const bool counts0 = several && c[0].numbers && c[0].counts_by_one;
-  const bool time0 = time_like(0) && (!counts0 || names_a_time(c[0].name));
   const bool time1 = n > 1 && time_like(1);
+  // A name decides over the numbers: a count's (Sample, Scan) is no time,
+  // however it rises, and a time's name in column 2 wins over a column 1
+  // named otherwise.
+  const bool named_count0 = names_an_index(c[0].name) && !names_a_time(c[0].name);
+  const bool named_time1 =
+      time1 && names_a_time(c[1].name) && !names_a_time(c[0].name) && !c[0].name.empty();
+  const bool time0 =
+      time_like(0) && (!counts0 || names_a_time(c[0].name)) && !named_count0 && !named_time1;
   const auto add = [&finding](int index_column, int time_column, bool fallback = false) {
     layout_reading reading;
     reading.fallback = fallback;
