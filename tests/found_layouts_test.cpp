@@ -141,6 +141,11 @@ TEST(layout_report, names_the_layout_and_its_command_converts_the_file_exactly) 
       {"index_or_ms.txt",
        {{"--no-index --time-unit=ms", 3, 0, "index_or_ms.ms.legacy.txt", ""},
         {"--rate=HZ", 3, 0, "index_or_ms.legacy.txt", "500"}}},
+      // Whole numbers stepping by a million: microseconds at 1 Hz, or
+      // nanoseconds at 1 kHz (milliseconds would step by 1000 s).
+      {"ns_times.txt",
+       {{"--no-index --time-unit=us", 2, 0, "ns_times.us.legacy.txt", ""},
+        {"--no-index --time-unit=ns", 2, 0, "ns_times.ns.legacy.txt", ""}}},
       // "0,5": two fields, or one number with a decimal comma.
       {"comma_or_decimal.csv",
        {{"--no-index --delimiter=, --time-unit=ms", 1, 0, "comma_or_decimal.ms.legacy.txt", ""},

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "finder/header_words.h"
 #include "finder/layout_finding.h"
@@ -93,8 +94,10 @@ bool make_reading(const layout_finding& finding, int index_column, int time_colu
 
 // Whole-number times without a unit, taken as milliseconds, that step by
 // 100 or more on average may as well be microseconds (a 1 kHz logger's
-// micros() steps by 1000): the reading in microseconds is named beside.
-void add_microseconds(layout_finding& finding) {
+// micros() steps by 1000), and by 100,000 or more nanoseconds: each
+// reading is named beside, and the checks keep those that convert
+// cleanly.
+void add_other_units(layout_finding& finding) {
   if (finding.readings.empty()) return;
   const layout_reading first = finding.readings.front();
   if (!first.unit_guessed) return;
@@ -103,13 +106,18 @@ void add_microseconds(layout_finding& finding) {
   const double step = (column.last - column.first) / std::max(column.steps, 1);
   // Steps beyond any clock's (a column of huge numbers) name no unit.
   if (!(step >= 100 && step < 1e12)) return;
-  layout_reading micro = first;
-  micro.layout.unit = time_unit::us;
-  finding.readings.insert(finding.readings.begin() + 1, micro);
+  std::string units = "milliseconds";
+  std::size_t at = 1;
+  for (const auto& [unit, least] : {std::pair{time_unit::us, 100.0}, {time_unit::ns, 1e5}}) {
+    if (step < least) continue;
+    layout_reading other = first;
+    other.layout.unit = unit;
+    finding.readings.insert(finding.readings.begin() + static_cast<std::ptrdiff_t>(at++), other);
+    units += ", or " + std::string(time_unit_words(unit));
+  }
   if (!finding.ambiguity.empty()) finding.ambiguity += "; ";
   finding.ambiguity += "whole-number times that step by " +
-                       render_integer(static_cast<std::int64_t>(step)) +
-                       " on average: milliseconds, or microseconds";
+                       render_integer(static_cast<std::int64_t>(step)) + " on average: " + units;
 }
 
 // Times taken as days may be seconds after all (a clock counting seconds
@@ -202,7 +210,7 @@ void add_readings(layout_finding& finding) {
   // A lone column of numbers, whatever they do, is one channel.
   if (finding.readings.empty() && n == 1 && c[0].numbers) add(-1, -1);
   if (!time0 && !time1) refuse_a_later_time(finding);
-  add_microseconds(finding);
+  add_other_units(finding);
   add_seconds_for_days(finding);
 }
 

@@ -188,9 +188,12 @@ std::string layout_report_text(std::string_view name, const file_layout& found) 
   const layout_reading& first = found.readings.front();
   text += "Sample rate: " + rate_text(finding, first, found.checks.front()) + "\n";
   if (first.unit_guessed) {
-    text +=
-        "Times: whole numbers with no unit named, read as milliseconds; for microseconds "
-        "give --time-unit=us instead.\n";
+    text += "Times: whole numbers with no unit named, read as " +
+            std::string(time_unit_words(first.layout.unit)) +
+            (found.readings.size() > 1 ? "; the readings below differ in the unit.\n"
+             : first.layout.unit == time_unit::ms
+                 ? "; for microseconds give --time-unit=us instead.\n"
+                 : "; for milliseconds give --time-unit=ms instead.\n");
   }
   if (first.days_guessed) {
     text +=
