@@ -75,6 +75,21 @@ TEST(data_warnings, name_what_may_not_be_meant_with_its_first_place) {
        "2 2 2 0", "",
        "0.0000000e+000 1.0000000e+000\n1.0000000e-007 2.0000000e+000\n2.0000000e-007 "
        "3.0000000e+000\n"},
+      // A wristband's preamble read as data: its start time and its rate,
+      // each in every channel.
+      {"numbers of a preamble",
+       "1 1640995200 1640995200\n2 32 32\n3 0.5 0.25\n4 0.25 0.5\n",
+       "2 2 2 0",
+       "\n Warning:  the first 2 data lines, from line 1, hold numbers far beyond the lines after "
+       "them (one value in every channel, or a million times more): they may be header lines, "
+       "such as a start time or a rate. Check the number of header lines. \n",
+       "0.0000000e+000 1.6409952e+009\n3.1250000e-002 3.2000000e+001\n6.2500000e-002 "
+       "5.0000000e-001\n9.3750000e-002 2.5000000e-001\n",
+       {"--rate=32"}},
+      {"a shock on the first line is no preamble", "1 0 500 -300\n2 0.5 0.1 0.2\n3 1 0.2 0.1\n",
+       "2 2 2 0", "",
+       "0.0000000e+000 5.0000000e+002\n5.0000000e-001 1.0000000e-001\n1.0000000e+000 "
+       "2.0000000e-001\n"},
       {"comma-separated: too few columns", "1,0.000000,-1.46e-03,2.5e-01\n2,0.001000,-1.40e-03\n",
        "2 2 2 0",
        "\n Warning:  no data line holds the 3 numbers asked for after its index (the time and 2 "

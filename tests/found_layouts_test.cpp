@@ -108,6 +108,11 @@ TEST(layout_report, names_the_layout_and_its_command_converts_the_file_exactly) 
       {"interval.txt", {{"--no-index --interval=0.000977", 2, 4, "interval.legacy.txt", ""}}},
       // A column named Sample counts samples, however it rises; Time (s) is the time.
       {"sample_count.csv", {{"--delimiter=,", 2, 1, "sample_count.legacy.txt", ""}}},
+      // Two preamble lines, the start time and the rate each repeated in
+      // every column, before samples without times.
+      {"wristband.csv", {{"--no-index --rate=32 --delimiter=,", 3, 2, "wristband.legacy.txt", ""}}},
+      // A shock on the first line is data, not a preamble.
+      {"shock_first.csv", {{csv, 3, 1, "shock_first.legacy.txt", ""}}},
       {"rate_in_header.txt", {{"--rate=500", 3, 1, "rate_in_header.legacy.txt", ""}}},
       {"milliseconds.csv", {{csv + " --time-unit=ms", 3, 1, "milliseconds.legacy.txt", ""}}},
       {"microseconds.csv",
@@ -262,6 +267,20 @@ TEST(layout_report, refuses_files_without_a_layout_naming_why) {
       {"a column of text after the time", "0.0 a 1\n0.1 b 2\n0.2 c 3\n0.3 d 4\n0.4 e 5\n",
        "No layout found: no column after the index and the time holds a number on every data "
        "line (column 2 on line 1: \"a\")."},
+      // An empty field changes no column's role: the run would warn of it.
+      {"an empty channel field", "t,x,y\n0.000,1,2\n0.002,,2\n0.004,1,2\n0.006,1,2\n0.008,1,2\n",
+       "Read so, as the time in seconds and 2 channels, its lines draw warnings, so no command is "
+       "offered:\n\n Warning:  1 field holds no number and was read as 0, the first an empty "
+       "field on line 3."},
+      {"an empty first field", "t,x,y\n,1,2\n0.002,1,2\n0.004,1,2\n0.006,1,2\n0.008,1,2\n",
+       "Read so, as the time in seconds and 2 channels, its lines draw warnings, so no command is "
+       "offered:"},
+      // A short line near the top is a data line the run warns about, not
+      // the end of a header.
+      {"a short line near the top",
+       "1 0.000 0.5 1.5\n2 0.001 0.6 1.6\n3 0.002 0.7\n4 0.003 0.8 1.8\n5 0.004 0.9 1.9\n"
+       "6 0.005 1.0 2.0\n7 0.006 1.1 2.1\n8 0.007 1.2 2.2\n",
+       "Header: none\n"},
       {"a last line cut short", "1 0.000 0.5 1.5\n2 0.001 0.6 1.6\n3 0.002\n",
        "Read so, as an index, the time in seconds and 2 channels, its lines draw warnings, so no "
        "command is offered:\n\n Warning:  line 3 holds only 1 of the 3 numbers asked for"},

@@ -16,29 +16,146 @@
 
 namespace {
 
+// What a line holds under a syntax, as far as finding the data's start
+// goes: its fields, whether it looks like data, and its numbers (NaN where
+// a field holds none).
+struct line_shape {
+  int fields = 0;  // 0: a blank line
+  bool data_like = false;
+  std::vector<double> numbers;
+  std::vector<field_kind> kinds;
+};
+
+line_shape shape_of(std::string_view line, syntax_choice syntax,
+                    std::vector<std::string_view>& fields) {
+  line_shape shape;
+  shape.fields = split_fields(line, syntax, fields);
+  if (shape.fields == 0) return shape;
+  shape.data_like = is_data_like(fields, syntax);
+  for (const std::string_view field : fields) {
+    double value = 0;
+    const field_kind kind = kind_of(field, mark_of(syntax), value);
+    shape.kinds.push_back(kind);
+    shape.numbers.push_back(kind == field_kind::number ? value : std::nan(""));
+  }
+  return shape;
+}
+
 // The first line from which four more non-blank lines, or all that are
 // left, hold data with as many fields (the sample's last line, which a
-// recorder may have cut, with any number).
-bool find_data_start(const std::vector<std::string_view>& lines, syntax_choice syntax,
-                     std::size_t& start) {
-  std::vector<std::string_view> fields;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const int count = split_fields(lines[i], syntax, fields);
-    if (count == 0 || !is_data_like(fields, syntax)) continue;
+// recorder may have cut, with any number); the lines' count if none.
+std::size_t steady_start(const std::vector<line_shape>& shapes) {
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    if (shapes[i].fields == 0 || !shapes[i].data_like) continue;
     int checked = 0;
     bool steady = true;
-    for (std::size_t k = i + 1; k < lines.size() && checked < 4 && steady; ++k) {
-      const int more = split_fields(lines[k], syntax, fields);
-      if (more == 0) continue;
+    for (std::size_t k = i + 1; k < shapes.size() && checked < 4 && steady; ++k) {
+      if (shapes[k].fields == 0) continue;
       ++checked;
-      steady = is_data_like(fields, syntax) && (more == count || k + 1 == lines.size());
+      steady =
+          shapes[k].data_like && (shapes[k].fields == shapes[i].fields || k + 1 == shapes.size());
     }
-    if (steady) {
-      start = i;
-      return true;
+    if (steady) return i;
+  }
+  return shapes.size();
+}
+
+// Whether every field of `line` that holds a number is the same number, not
+// 0, on two fields or more.
+bool repeats_one_value(const line_shape& line) {
+  int numbers = 0;
+  double value = 0;
+  for (std::size_t j = 0; j < line.numbers.size(); ++j) {
+    const double v = line.numbers[j];
+    if (std::isnan(v)) {
+      if (line.kinds[j] != field_kind::empty) return false;
+      continue;
+    }
+    if (numbers > 0 && v != value) return false;
+    value = v;
+    ++numbers;
+  }
+  return numbers >= 2 && value != 0;
+}
+
+// Whether line `i`, data-like, is rather a numeric preamble line before the
+// data lines after it (up to 64 of them that repeat no value): one value in
+// every field (a start time, a rate), which those lines do not repeat,
+// beyond what one of their columns holds; or numbers in every column a
+// million times beyond anything those columns hold (a start time in
+// seconds beside values in g; a shock is not so far beyond what follows).
+bool is_preamble(const std::vector<line_shape>& shapes, std::size_t i) {
+  const line_shape& line = shapes[i];
+  std::vector<double> largest(line.numbers.size(), 0.0);
+  int data_lines = 0;
+  for (std::size_t k = i + 1; k < shapes.size() && data_lines < 64; ++k) {
+    const line_shape& data = shapes[k];
+    if (data.fields == 0 || !data.data_like || repeats_one_value(data)) continue;
+    ++data_lines;
+    for (std::size_t j = 0; j < largest.size() && j < data.numbers.size(); ++j) {
+      if (!std::isnan(data.numbers[j]))
+        largest[j] = std::max(largest[j], std::fabs(data.numbers[j]));
     }
   }
-  return false;
+  if (data_lines == 0) return false;
+  bool beyond_one = false;
+  bool far_beyond_all = true;
+  int compared = 0;
+  for (std::size_t j = 0; j < line.numbers.size(); ++j) {
+    const double v = std::fabs(line.numbers[j]);
+    if (std::isnan(v)) continue;
+    ++compared;
+    if (v > largest[j]) beyond_one = true;
+    if (!(largest[j] > 0 && v >= 1e6 * largest[j])) far_beyond_all = false;
+  }
+  return (repeats_one_value(line) && beyond_one) || (compared >= 2 && far_beyond_all);
+}
+
+// Whether `line` may be a data line of the lines that start with `first`:
+// it looks like data, and holds text nowhere `first` holds a number (a
+// short line, or a ragged one, is a data line the run warns about).
+bool fits_the_data(const line_shape& line, const line_shape& first) {
+  if (!line.data_like) return false;
+  for (std::size_t j = 0; j < line.kinds.size() && j < first.kinds.size(); ++j) {
+    if (line.kinds[j] == field_kind::text && first.kinds[j] != field_kind::text) return false;
+  }
+  return true;
+}
+
+// Where the data lines start, decided over all the lines looked at: after
+// the header's text, without the numeric preamble lines that come first
+// (a start time or a rate repeated in every column), and with the short or
+// ragged lines that come before the first four steady ones. Sets `start`
+// and `fields`, the field count of the steady lines; false when no line
+// starts data.
+bool find_data_start(const std::vector<std::string_view>& lines, syntax_choice syntax,
+                     std::size_t& start, int& fields) {
+  std::vector<std::string_view> split;
+  std::vector<line_shape> shapes;
+  shapes.reserve(lines.size());
+  for (const std::string_view line : lines) shapes.push_back(shape_of(line, syntax, split));
+  std::size_t steady = steady_start(shapes);
+  if (steady == shapes.size()) return false;
+  fields = shapes[steady].fields;
+  // Preamble lines at the steady start are header lines.
+  std::size_t first = steady;
+  while (is_preamble(shapes, first)) {
+    std::size_t next = first + 1;
+    while (next < shapes.size() && shapes[next].fields == 0) ++next;
+    if (next == shapes.size() || !shapes[next].data_like) break;
+    first = next;
+  }
+  // Data lines of another shape before the steady ones are data lines.
+  if (first == steady) {
+    for (std::size_t k = steady; k > 0;) {
+      --k;
+      if (shapes[k].fields == 0) continue;
+      if (!fits_the_data(shapes[k], shapes[steady]) || is_preamble(shapes, k)) break;
+      first = k;
+    }
+  }
+  start = first;
+  return true;
 }
 
 // The seconds of clock stamp `field` from `first`, a clock-only stamp more
@@ -70,18 +187,29 @@ struct column_state {
   double previous = 0;  // the number on the line before, or its clock stamp's seconds
   clock_stamp first_stamp;
   std::int64_t days = 0;
+  bool seen = false;  // a number or a clock stamp was taken
 };
 
 // Adds the field of data line `file_line` to its column's finding; a
-// missing field (a null view) counts as a short line.
-void take_field(column_finding& column, std::string_view field, char mark, bool first_line,
-                std::int64_t file_line, column_state& state) {
+// missing field (a null view) counts as a short line. An empty field, which
+// a run reads as 0 and warns about, says nothing of what the column is.
+void take_field(column_finding& column, std::string_view field, char mark, std::int64_t file_line,
+                column_state& state) {
   if (field.data() == nullptr) {
     ++column.short_lines;
     return;
   }
+  if (field.empty()) {
+    if (column.odd_line == 0) {
+      column.odd_line = file_line;
+      column.odd_text.clear();
+    }
+    return;
+  }
+  const bool first_line = !state.seen;
   double value = 0;
   const field_kind kind = kind_of(field, mark, value);
+  if (kind == field_kind::number || kind == field_kind::clock) state.seen = true;
   if (kind == field_kind::clock && column.clock_stamps) {
     if (first_line) read_clock_stamp(field, mark, state.first_stamp);
     const double seconds =
@@ -118,21 +246,26 @@ void take_field(column_finding& column, std::string_view field, char mark, bool 
 syntax_trial try_syntax(const std::vector<std::string_view>& lines, syntax_choice syntax) {
   syntax_trial trial;
   trial.syntax = syntax;
-  if (!find_data_start(lines, syntax, trial.start)) return trial;
+  if (!find_data_start(lines, syntax, trial.start, trial.fields)) return trial;
   std::vector<std::string_view> fields;
-  trial.fields = split_fields(lines[trial.start], syntax, fields);
   const int described = std::min(trial.fields, max_described_columns);
   trial.columns.assign(static_cast<std::size_t>(described), column_finding{});
   std::vector<column_state> states(static_cast<std::size_t>(described));
   for (std::size_t i = trial.start; i < lines.size(); ++i) {
     if (split_fields(lines[i], syntax, fields) == 0) continue;
-    const bool first = trial.data_lines == 0;
     ++trial.data_lines;
     for (std::size_t j = 0; j < trial.columns.size(); ++j) {
       const std::string_view field = j < fields.size() ? fields[j] : std::string_view{};
-      take_field(trial.columns[j], field, mark_of(syntax), first, static_cast<std::int64_t>(i) + 1,
+      take_field(trial.columns[j], field, mark_of(syntax), static_cast<std::int64_t>(i) + 1,
                  states[j]);
     }
+  }
+  // A column of empty fields alone holds neither numbers nor stamps.
+  for (std::size_t j = 0; j < trial.columns.size(); ++j) {
+    if (states[j].seen) continue;
+    column_finding& column = trial.columns[j];
+    column.numbers = column.clock_stamps = false;
+    column.integers = column.counts_by_one = column.increasing = false;
   }
   for (const column_finding& column : trial.columns) {
     if (column.numbers || column.clock_stamps) ++trial.full_columns;

@@ -40,6 +40,41 @@ std::vector<std::string_view> sample_lines(std::string_view sample, bool whole_f
   return lines;
 }
 
+// The value a header line of numbers alone repeats in every field (two or
+// more), as a wristband's preamble gives its start time and its rate; 0
+// for any other line.
+double repeated_value(std::string_view line, syntax_choice syntax) {
+  std::vector<std::string_view> fields;
+  if (split_fields(line, syntax, fields) < 2) return 0;
+  double repeated = 0;
+  for (std::size_t j = 0; j < fields.size(); ++j) {
+    double value = 0;
+    if (kind_of(fields[j], mark_of(syntax), value) != field_kind::number) return 0;
+    if (j > 0 && value != repeated) return 0;
+    repeated = value;
+  }
+  return repeated;
+}
+
+// A rate from the numeric preamble: the one header line that repeats a
+// plausible rate in every field (a start time in seconds since 1970 is
+// none: it is beyond the highest rate).
+void take_preamble_rate(const std::vector<std::string_view>& lines, const syntax_trial& trial,
+                        layout_finding& finding) {
+  int found = 0;
+  for (std::size_t k = 0; k < trial.start; ++k) {
+    const double value = repeated_value(lines[k], trial.syntax);
+    if (!(value >= lowest_rate && value <= highest_rate)) continue;
+    if (++found > 1) {
+      finding.header_rate = 0;
+      finding.header_rate_line = 0;
+      return;
+    }
+    finding.header_rate = value;
+    finding.header_rate_line = static_cast<std::int64_t>(k) + 1;
+  }
+}
+
 // The rate the header lines give: the first line that names a sample rate
 // or interval, else the one line that gives a number of hertz alone (two
 // such lines leave the rate unknown).
@@ -61,9 +96,12 @@ void take_header_rate(const std::vector<std::string_view>& lines, const syntax_t
     bare_line = static_cast<std::int64_t>(k) + 1;
     ++bare_lines;
   }
-  if (bare_lines != 1) return;
-  finding.header_rate = bare.rate;
-  finding.header_rate_line = bare_line;
+  if (bare_lines == 1) {
+    finding.header_rate = bare.rate;
+    finding.header_rate_line = bare_line;
+    return;
+  }
+  if (bare_lines == 0) take_preamble_rate(lines, trial, finding);
 }
 
 // What the lines say under the syntax of `trial`, which found data lines.

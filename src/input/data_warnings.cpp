@@ -339,6 +339,16 @@ data_warnings_result data_warnings(const data_read_result& result, const data_la
                      ? ". It is on the first data line: is the number of header lines right?"
                      : "."));
   }
+  if (result.preamble_lines > 0) {
+    const std::int64_t first = result.first_data_line;
+    text += warning(
+        (result.preamble_lines == 1
+             ? "the first data line, line " + render_integer(first) + ", holds"
+             : "the first 2 data lines, from line " + render_integer(first) + ", hold") +
+        " numbers far beyond the lines after them (one value in every channel, or a million "
+        "times more): they may be header lines, such as a start time or a rate. Check the number "
+        "of header lines.");
+  }
   text += time_warnings(result, layout);
   const bool warned = !text.empty();
   return {text + data_notes_text(result, layout), warned};

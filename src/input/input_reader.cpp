@@ -3,6 +3,7 @@
 #include "input/input_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string_view>
 
@@ -221,6 +222,36 @@ template <class syntax>
   return result;
 }
 
+// Whether data line `p` of `table` (channels in rows `first` to `columns`
+// - 1) looks like a header's numbers beside the up to 64 lines after it:
+// one value, not 0, in every channel (two or more), which those lines do
+// not hold throughout, beyond one channel's largest; or every channel a
+// million times beyond its largest there.
+bool looks_like_preamble(const sample_table_record& table, std::size_t first, std::size_t columns,
+                         std::int32_t p, std::int32_t lines) {
+  if (columns - first < 2 || p + 1 >= lines) return false;
+  const std::int32_t end = std::min(lines, p + 65);
+  const float value = sample_at(table, static_cast<int>(first), p);
+  bool repeats = value != 0;
+  bool beyond_one = false;
+  bool far_beyond_all = true;
+  for (std::size_t row = first; row < columns; ++row) {
+    const auto r = static_cast<int>(row);
+    const float v = sample_at(table, r, p);
+    if (v != value) repeats = false;
+    float largest = 0;
+    bool same = true;
+    for (std::int32_t q = p + 1; q < end; ++q) {
+      largest = std::max(largest, std::fabs(sample_at(table, r, q)));
+      if (sample_at(table, r, q) != v) same = false;
+    }
+    if (same) repeats = false;
+    if (std::fabs(v) > largest) beyond_one = true;
+    if (!(largest > 0 && std::fabs(v) >= 1e6f * largest)) far_beyond_all = false;
+  }
+  return (repeats && beyond_one) || far_beyond_all;
+}
+
 }  // namespace
 
 data_read_result read_data_lines(input_file_record& in, sample_table_record& table,
@@ -257,6 +288,11 @@ data_read_result read_data_lines(input_file_record& in, sample_table_record& tab
     result.first_time = sample_at(table, 0, 0);
     result.last_time = sample_at(table, 0, p - 1);
     if (layout.relative_time) result.first_time_as_written = first_time_as_written();
+    const std::size_t channels_from = 1;
+    while (result.preamble_lines < 2 &&
+           looks_like_preamble(table, channels_from, columns, result.preamble_lines, p)) {
+      ++result.preamble_lines;
+    }
   }
   return result;
 }

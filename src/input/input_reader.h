@@ -35,6 +35,10 @@ struct data_read_result {
   // With relative times, the first data line's time as written, in its
   // unit; 0 otherwise.
   double first_time_as_written = 0;
+  // The leading data lines (0 to 2) whose channels look like a header's
+  // numbers: one value in every channel, beyond what the lines after hold,
+  // or a million times beyond them in every channel.
+  int preamble_lines = 0;
 };
 
 // How read_data_lines reads.
