@@ -90,6 +90,11 @@ TEST(data_warnings, name_what_may_not_be_meant_with_its_first_place) {
        "2 2 2 0", "",
        "0.0000000e+000 5.0000000e+002\n5.0000000e-001 1.0000000e-001\n1.0000000e+000 "
        "2.0000000e-001\n"},
+      // A recording stopped in the middle of its last line.
+      {"a last line cut off as it was written", "1 0 1 2\n2 0.5 2 4\n3 1 3 6\n4 19", "2 2 2 0",
+       "\n Warning:  the last line, line 4 (\"4 19\"), holds fewer numbers than asked for and a "
+       "time unlike the lines before: it looks cut off as it was written, and was left out. \n",
+       clean_out_1 + "1.0000000e+000 3.0000000e+000\n"},
       {"comma-separated: too few columns", "1,0.000000,-1.46e-03,2.5e-01\n2,0.001000,-1.40e-03\n",
        "2 2 2 0",
        "\n Warning:  no data line holds the 3 numbers asked for after its index (the time and 2 "

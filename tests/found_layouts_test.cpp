@@ -239,6 +239,27 @@ TEST(layout_report, lists_each_column_with_its_role_and_name) {
   }
 }
 
+// A watch export cut in the middle of its last stamp: the command is
+// offered, and its run leaves that line out, saying so.
+TEST(layout_report, a_last_line_cut_as_written_is_left_out_and_named) {
+  temp_dir dir;
+  write_file(dir.file("watch_cut.csv"), fixture("layouts/watch_cut.csv"));
+  const run_result reported = run_chansep(dir, "", {"--inspect", "watch_cut.csv"});
+  ASSERT_EQ(reported.status, 0) << reported.console;
+  const std::vector<std::string> commands = commands_in(reported.console);
+  ASSERT_EQ(commands.size(), 1u) << reported.console;
+  const run_result converted = run_printed(dir, commands[0], "");
+  EXPECT_EQ(converted.status, 3) << converted.console;
+  EXPECT_TRUE(contains(converted.console,
+                       "\n n=300 lines read.\n\n Warning:  the last line, line 302 (\"1970-01-03 "
+                       "10:5\"), holds fewer numbers than asked for and a time unlike the lines "
+                       "before: it looks cut off as it was written, and was left out. \n"));
+  EXPECT_TRUE(contains(converted.console, " sample rate =            100 samples/sec"));
+  write_file(dir.file("plain.txt"), fixture("layouts/watch_cut.legacy.txt"));
+  ASSERT_EQ(run_chansep(dir, "plain.txt plain 2 2 2 0\n").status, 0);
+  EXPECT_EQ(channel_files(dir, "watch_cut", 2), channel_files(dir, "plain", 2));
+}
+
 TEST(layout_report, refuses_files_without_a_layout_naming_why) {
   struct refusal_case {
     const char* what;

@@ -243,7 +243,8 @@ void take_field(column_finding& column, std::string_view field, char mark, std::
 
 }  // namespace
 
-syntax_trial try_syntax(const std::vector<std::string_view>& lines, syntax_choice syntax) {
+syntax_trial try_syntax(const std::vector<std::string_view>& lines, syntax_choice syntax,
+                        bool whole_file) {
   syntax_trial trial;
   trial.syntax = syntax;
   if (!find_data_start(lines, syntax, trial.start, trial.fields)) return trial;
@@ -251,7 +252,16 @@ syntax_trial try_syntax(const std::vector<std::string_view>& lines, syntax_choic
   const int described = std::min(trial.fields, max_described_columns);
   trial.columns.assign(static_cast<std::size_t>(described), column_finding{});
   std::vector<column_state> states(static_cast<std::size_t>(described));
-  for (std::size_t i = trial.start; i < lines.size(); ++i) {
+  // The file's last line, when shorter than the data lines, may have been
+  // cut as it was written: a run leaves such a line out, so it says
+  // nothing of the columns.
+  std::size_t end = lines.size();
+  while (end > trial.start && split_fields(lines[end - 1], syntax, fields) == 0) --end;
+  if (whole_file && end > trial.start + 2 &&
+      split_fields(lines[end - 1], syntax, fields) < trial.fields) {
+    --end;
+  }
+  for (std::size_t i = trial.start; i < end; ++i) {
     if (split_fields(lines[i], syntax, fields) == 0) continue;
     ++trial.data_lines;
     for (std::size_t j = 0; j < trial.columns.size(); ++j) {

@@ -23,8 +23,11 @@ struct syntax_trial {
 };
 
 // What the data lines of `lines` hold under `syntax`; not found when no
-// line starts data or no column holds a number on every data line.
-syntax_trial try_syntax(const std::vector<std::string_view>& lines, syntax_choice syntax);
+// line starts data or no column holds a number on every data line. With
+// `whole_file`, a last line shorter than the data lines, which a run may
+// leave out as cut off, is not looked at.
+syntax_trial try_syntax(const std::vector<std::string_view>& lines, syntax_choice syntax,
+                        bool whole_file);
 
 // Whether `a` reads the lines better than `b`: more full columns, then fewer
 // other columns, then more data lines.

@@ -53,13 +53,21 @@ reading_check check_reading(std::string_view name, std::string_view sample,
   sample_table_record table;
   data_layout layout = reading.layout;
   if (reading.rate_unknown) layout.rate = 1000;  // any rate: the lines are what is checked
-  const data_read_result result =
-      read_data_lines(in, table, reading.channels + 1, layout, {finding.data_lines});
+  // Over the whole file, one line more than the finder counted: a last line
+  // it left out as maybe cut is read as a run reads it, kept (and warned
+  // about) or left out.
+  const std::int32_t limit = finding.data_lines + (finding.whole_file ? 1 : 0);
+  const data_read_result result = read_data_lines(in, table, reading.channels + 1, layout, {limit});
   const bool failed = input_read_failed(in);
   close_input(in);
   const data_warnings_result warnings = data_warnings(result, layout, name);
   check.rate = compute_sample_rate(table, result.line_count);
-  check.clean = !warnings.warned && !failed && result.line_count == finding.data_lines;
+  // A last line left out as cut off is named by the run; the rest decides.
+  data_read_result uncut = result;
+  uncut.cut_line = 0;
+  const bool warned =
+      result.cut_line > 0 ? data_warnings(uncut, layout, name).warned : warnings.warned;
+  check.clean = !warned && !failed && result.line_count == finding.data_lines;
   check.warnings = warnings.text;
   return check;
 }

@@ -182,7 +182,9 @@ layout_finding find_layout(std::string_view sample, bool whole_file) {
     return finding;
   }
   std::vector<syntax_trial> trials;
-  for (const syntax_choice syntax : syntax_choices) trials.push_back(try_syntax(lines, syntax));
+  for (const syntax_choice syntax : syntax_choices) {
+    trials.push_back(try_syntax(lines, syntax, whole));
+  }
   std::size_t best = 0;
   for (std::size_t k = 1; k < trials.size(); ++k) {
     if (reads_better(trials[k], trials[best])) best = k;

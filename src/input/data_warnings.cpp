@@ -339,6 +339,12 @@ data_warnings_result data_warnings(const data_read_result& result, const data_la
                      ? ". It is on the first data line: is the number of header lines right?"
                      : "."));
   }
+  if (result.cut_line > 0) {
+    text += warning("the last line, line " + render_integer(result.cut_line) + " (\"" +
+                    result.cut_text +
+                    "\"), holds fewer numbers than asked for and a time unlike the lines before: "
+                    "it looks cut off as it was written, and was left out.");
+  }
   if (result.preamble_lines > 0) {
     const std::int64_t first = result.first_data_line;
     text += warning(

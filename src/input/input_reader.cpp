@@ -94,6 +94,14 @@ std::size_t read_fields(const char* c, const data_line& line, float* column, con
   return line_column(table, p);
 }
 
+// Whether the bytes from `p` to `end` are all whitespace.
+bool only_blanks(const char* p, const char* end) {
+  for (; p != end; ++p) {
+    if (!is_space(*p)) return false;
+  }
+  return true;
+}
+
 // Counts a blank line read after data line `p` - 1, for the file line of
 // the last data line.
 [[gnu::noinline]] void count_blank_line(std::int32_t p) {
@@ -175,6 +183,17 @@ template <class syntax>
       count_blank_line(p);
       continue;
     }
+    // The file's last line, when a recorder stopped in the middle of it:
+    // left out, and named.
+    if (in.at_end && p >= 2 && only_blanks(last, input_read_end(in)) &&
+        cut_off_last_line<syntax>({line.data(), last, p}, columns, converts_time)) {
+      result.cut_line = input_lines_read(in);
+      result.cut_text = std::string(line.substr(0, max_quoted_field));
+      while (!result.cut_text.empty() && is_space(result.cut_text.back())) {
+        result.cut_text.pop_back();
+      }
+      break;
+    }
     if (p == reader.room_end) {
       column = room_for_block(p, columns, result);
       if (column == nullptr) break;
@@ -210,7 +229,7 @@ template <class syntax>
   if (p > 0) {
     // The lines read after the last data line: blank ones, and the one the
     // limit or the memory left unread.
-    const bool stopped = result.more_than_limit || result.out_of_memory;
+    const bool stopped = result.more_than_limit || result.out_of_memory || result.cut_line > 0;
     const std::int64_t after = (reader.blank_lines_after == p ? reader.trailing_blank_lines : 0) +
                                static_cast<std::int64_t>(stopped);
     result.first_data_line = reader.first_data_line;

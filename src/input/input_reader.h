@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "input/data_layout.h"
 #include "input/data_notes.h"
@@ -39,6 +40,10 @@ struct data_read_result {
   // numbers: one value in every channel, beyond what the lines after hold,
   // or a million times beyond them in every channel.
   int preamble_lines = 0;
+  // The file's last line, left out as cut off (see read_data_lines): its
+  // line in the file and its text, up to max_quoted_field bytes; 0 for none.
+  std::int64_t cut_line = 0;
+  std::string cut_text;
 };
 
 // How read_data_lines reads.
@@ -55,7 +60,9 @@ struct reading_options {
 // lines come past it. Blank lines are skipped; fields a line lacks keep the
 // previous line's values (0 before any line supplied them); extra fields
 // are ignored; an empty field between two delimiters reads as 0. Stops
-// before a line there is no memory for.
+// before a line there is no memory for. The file's last line is left out
+// when it holds fewer fields than asked for and a time unlike the lines
+// before (a recording cut in the middle of a line).
 data_read_result read_data_lines(input_file_record& in, sample_table_record& table,
                                  int total_columns, const data_layout& layout = {},
                                  const reading_options& options = {});

@@ -194,4 +194,39 @@ template <class syntax>
   column[0] = static_cast<float>(time_of_field(field, syntax::mark));
 }
 
+// Whether data line `line`, number p (2 or more) of `table`, the last line
+// of a file that has ended, was cut off as it was written: it holds fewer
+// fields than asked for, and its time does not read like the lines
+// before: no clock stamp where they held stamps, or a time that does not
+// rise above the line before's, or rises more than ten times their mean
+// step. Lines without a time field are never taken for cut.
+template <class syntax>
+[[gnu::noinline]] bool cut_off_last_line(const data_line& line, std::size_t columns,
+                                         bool converts_time) {
+  if (!reader.time_field || line.index < 2) return false;
+  const std::size_t fields = syntax::for_each_field(line.first, line.last, [](std::string_view) {});
+  const auto asked = static_cast<std::size_t>(reader.index_fields) + columns - reader.first_row;
+  if (fields >= asked) return false;
+  std::string_view field = syntax::field_at(line, reader.index_fields);
+  if constexpr (syntax::delimiter != 0) field_scan::unquoted(field);
+  if (reader.notes.clock_stamps.count > 0) {
+    clock_stamp stamp;
+    return !read_clock_stamp(field, syntax::mark, stamp);
+  }
+  const char* const end = field.data() + field.size();
+  float time = 0;
+  if (converts_time) {
+    time = static_cast<float>(time_of_field(field, syntax::mark));
+  } else if (field.empty() || parse_data_number<syntax::mark>(field.data(), end, time) != end) {
+    return true;  // no number for a time
+  }
+  const sample_table_record& table = *reader.table;
+  const float before = sample_at(table, 0, line.index - 1);
+  const double mean_step =
+      (static_cast<double>(before) - static_cast<double>(sample_at(table, 0, 0))) /
+      (line.index - 1);
+  const double step = static_cast<double>(time) - static_cast<double>(before);
+  return !(step > 0) || (mean_step > 0 && step > 10 * mean_step);
+}
+
 }  // namespace
