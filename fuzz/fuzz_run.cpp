@@ -94,6 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case 6:
       layout.rate = 1000;
+      // Or a header's interval, kept as it is written.
+      if ((size / 8) % 2 == 1) {
+        layout.interval = 0.000977;
+        layout.rate = 1 / layout.interval;
+      }
       break;
     case 7:
       layout.rate = 3;
@@ -106,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Where a time field is read, some runs take it in another unit or count
   // it from the first line's.
   if (layout.rate <= 0) {
-    constexpr time_unit units[] = {time_unit::unnamed, time_unit::ms, time_unit::ns};
-    layout.unit = units[(size / 8) % 3];
+    constexpr time_unit units[] = {time_unit::unnamed, time_unit::ms, time_unit::ns, time_unit::d};
+    layout.unit = units[(size / 8) % 4];
     layout.relative_time = (size / 24) % 2 == 1;
   }
   // Some runs find the layout in the file instead.
