@@ -52,10 +52,14 @@ TEST(hostile_input, any_bytes_convert_with_a_known_status_in_bounded_memory) {
        "\n n=3 lines read.\n",
        "5.0000000e-001 2.0000000e+000\n5.0000000e-001 2.0000000e+000\n"
        "1.0000000e+000 3.0000000e+000\n"},
+      // Numbers beyond single precision are written as inf, with a warning.
       {"a field of 5,000 digits", [] { return "1 0 " + std::string(5000, '7') + "\n"; }, "1 2 2 0",
-       0, "\n n=1 lines read.\n", "0.0000000e+000            inf\n"},
+       3,
+       "\n n=1 lines read.\n\n Warning:  1 number is beyond single precision (above 3.4e38 in "
+       "size), the first on data line 1, and written as inf or -inf. \n",
+       "0.0000000e+000            inf\n"},
       {"numbers beyond every range", [] { return std::string("1 0 1e99999 -1e-99999\n"); },
-       "2 2 2 0", 0, "\n n=1 lines read.\n", "0.0000000e+000            inf\n"},
+       "2 2 2 0", 3, "\n n=1 lines read.\n", "0.0000000e+000            inf\n"},
       {"nan and inf are not numbers in data", [] { return std::string("1 nan inf\n2 1 -nan\n"); },
        "1 2 2 0", 3, "\n n=2 lines read.\n",
        "0.0000000e+000 0.0000000e+000\n1.0000000e+000 0.0000000e+000\n"},

@@ -339,6 +339,12 @@ data_warnings_result data_warnings(const data_read_result& result, const data_la
                      ? ". It is on the first data line: is the number of header lines right?"
                      : "."));
   }
+  if (result.beyond_float > 0) {
+    const std::int64_t count = result.beyond_float;
+    text += warning(render_integer(count) + (count == 1 ? " number is" : " numbers are") +
+                    " beyond single precision (above 3.4e38 in size), the first on data line " +
+                    render_integer(result.first_beyond_float) + ", and written as inf or -inf.");
+  }
   if (result.cut_line > 0) {
     text += warning("the last line, line " + render_integer(result.cut_line) + " (\"" +
                     result.cut_text +

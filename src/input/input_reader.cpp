@@ -48,7 +48,8 @@ std::size_t read_fields(const char* c, const data_line& line, float* column, con
         return row;
       }
     }
-  } else {
+  }
+  if (!index) {
     c = parse_field<syntax::mark, in_room>(syntax::first_field(c, line), read_end,
                                            column[row * block_lines]);
     ++row;
@@ -241,6 +242,19 @@ template <class syntax>
   return result;
 }
 
+// Counts the values of `table`'s lines beyond single precision, stored as
+// inf or -inf, into `result`, with the first one's data line. A pass over
+// the table, made only when the parse met such a number.
+void count_beyond_float(const sample_table_record& table, std::size_t columns,
+                        data_read_result& result) {
+  for (std::int32_t p = 0; p < result.line_count; ++p) {
+    for (std::size_t row = 0; row < columns; ++row) {
+      if (!std::isinf(sample_at(table, static_cast<int>(row), p))) continue;
+      if (result.beyond_float++ == 0) result.first_beyond_float = p + 1;
+    }
+  }
+}
+
 // Whether data line `p` of `table` (channels in rows `first` to `columns`
 // - 1) looks like a header's numbers beside the up to 64 lines after it:
 // one value, not 0, in every channel (two or more), which those lines do
@@ -276,6 +290,7 @@ bool looks_like_preamble(const sample_table_record& table, std::size_t first, st
 data_read_result read_data_lines(input_file_record& in, sample_table_record& table,
                                  int total_columns, const data_layout& layout,
                                  const reading_options& options) {
+  const std::uint64_t beyond_before = data_numbers_beyond_float();
   reader = {};
   reader.in = &in;
   reader.table = &table;
@@ -303,6 +318,7 @@ data_read_result read_data_lines(input_file_record& in, sample_table_record& tab
   result.short_lines = reader.short_bytes;
   result.utf16 = input_begins_as_utf16(in);
   note_filled(table, static_cast<int>(columns), p);
+  if (data_numbers_beyond_float() != beyond_before) count_beyond_float(table, columns, result);
   if (p > 0) {
     result.first_time = sample_at(table, 0, 0);
     result.last_time = sample_at(table, 0, p - 1);

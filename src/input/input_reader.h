@@ -40,6 +40,10 @@ struct data_read_result {
   // numbers: one value in every channel, beyond what the lines after hold,
   // or a million times beyond them in every channel.
   int preamble_lines = 0;
+  // Numbers beyond single precision, stored as inf or -inf, and the data
+  // line (from 1) of the first.
+  std::int64_t beyond_float = 0;
+  std::int32_t first_beyond_float = 0;
   // The file's last line, left out as cut off (see read_data_lines): its
   // line in the file and its text, up to max_quoted_field bytes; 0 for none.
   std::int64_t cut_line = 0;

@@ -5,8 +5,10 @@
 // input_reader.cpp alone, which instantiates them for each field syntax.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "input/clock_stamps.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -171,11 +172,15 @@ const char* take_fraction_digits(const char* p, const char* last, std::uint64_t&
   return take_digits(p, last, mantissa, count);
 }
 
+// The data fields beyond single precision read so far.
+std::uint64_t numbers_beyond_float = 0;
+
 // The exact conversion, kept out of line so that the fast tiers stay small.
 [[gnu::noinline]] const char* parse_data_number_exactly(const char* first, const char* last,
                                                         float& value, char mark) {
   const parse_result r = parse_number(first, last, number_variant::data_field, mark);
   value = static_cast<float>(r.value);
+  if (std::isinf(value)) ++numbers_beyond_float;
   return r.ptr;
 }
 
@@ -268,6 +273,10 @@ const char* parse_data_number_general(const char* first, const char* last, float
   const std::uint64_t sign_bit = static_cast<std::uint64_t>(negative) << 63;
   value = static_cast<float>(std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) | sign_bit));
   return p;
+}
+
+std::uint64_t data_numbers_beyond_float() {
+  return numbers_beyond_float;
 }
 
 template const char* parse_data_number_general<'.'>(const char*, const char*, float&);

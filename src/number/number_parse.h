@@ -60,6 +60,13 @@ float parse_data_field(const char* first, const char* last);
 template <char mark = '.'>
 inline const char* parse_data_number(const char* first, const char* last, float& value);
 
+// How many data fields read so far (by any of the procedures above and
+// below) held a number beyond single precision, read as inf or -inf: a
+// count that only grows, which a reader compares before and after its
+// lines. Such numbers take the exact conversion, where they are counted,
+// so that the fast tiers pay nothing for it.
+std::uint64_t data_numbers_beyond_float();
+
 // The bytes from a field's start that parse_data_number_in_room may read.
 inline constexpr std::ptrdiff_t data_number_room = 24;
 
