@@ -60,6 +60,10 @@ constexpr std::string_view help_text_after_example =
     "                    seconds (--rate=10000 for 10 kHz)\n"
     "  --interval=S      the lines hold no time: line i (from 0) is at i x S\n"
     "                    seconds, as a header's interval gives it; not with --rate\n"
+    "  --columns=LIST    the fields to read, numbered from 1: the time's first,\n"
+    "                    then the channels' (with --rate, the channels' only);\n"
+    "                    4,5 or 1,3-5 or 3- (to the line's end); every other\n"
+    "                    field is not read; 2- is the default, 1- --no-index\n"
     "  --delimiter=C     one C between two fields, as in CSV: C is , ; or tab;\n"
     "                    an empty field reads as 0 (--delimiter=, for 1,0.5,0.7)\n"
     "  --decimal-comma   numbers write a decimal comma (0,914018); not with\n"
@@ -197,6 +201,12 @@ constexpr option_entry option_table[] = {
        return read_interval(value, a.options.layout);
      },
      true},
+    {"--columns", "--columns=4,5",
+     "the columns must be field numbers from 1 to 1000, rising, as in 4,5 or 1,3-5 or 3-",
+     [](std::string_view value, arguments_record& a) {
+       return read_columns(value, a.options.layout);
+     },
+     true},
     {"--delimiter", "--delimiter=,", "the delimiter must be , ; or tab",
      [](std::string_view value, arguments_record& a) {
        return read_delimiter(value, a.options.layout.delimiter);
@@ -315,6 +325,10 @@ bool answer_arguments(const std::vector<std::string>& words, run_options& option
   }
   if (options.input_given && layout_option.empty()) options.layout_auto = !options.report_layout;
   const data_layout& layout = options.layout;
+  if (given_option(seen, "--columns") && given_option(seen, "--no-index")) {
+    return refuse("--columns cannot be combined with --no-index: --columns=1- reads every field",
+                  status);
+  }
   if (layout.interval > 0 && given_option(seen, "--rate")) {
     return refuse("--interval cannot be combined with --rate: the interval gives the rate", status);
   }

@@ -48,6 +48,52 @@ TEST(layout_options, read_back_give_the_same_layout) {
   EXPECT_EQ(layouts, 2 * 7 * (6 * 2 + 4));
 }
 
+// The fields --columns names: lists of numbers and ranges, rising; the
+// default's and --no-index's lists read as those layouts.
+TEST(layout_options, columns_read_as_lists_of_rising_fields) {
+  struct columns_case {
+    const char* text;
+    bool read;
+    const char* written;  // as layout_options writes it back; "" for none
+    bool index;
+  };
+  const columns_case cases[] = {
+      {"4,5", true, "--columns=4,5", false},
+      {"1,3-5", true, "--columns=1,3-5", false},
+      {"3-", true, "--columns=3-", false},
+      {"1,3-5,7-", true, "--columns=1,3-5,7-", false},
+      {"2-", true, "", true},             // the default
+      {"1-", true, "--no-index", false},  // no index
+      {"1000", true, "--columns=1000", false},
+      {"", false, "", true},
+      {"0", false, "", true},
+      {"1001", false, "", true},
+      {"5,4", false, "", true},  // not rising
+      {"4,4", false, "", true},
+      {"3-,5", false, "", true},  // an open range must be last
+      {"5-4", false, "", true},
+      {"4,", false, "", true},
+      {",4", false, "", true},
+      {"a", false, "", true},
+      {"-4", false, "", true},
+      {"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18", false, "", true},  // 18 ranges
+  };
+  for (const columns_case& t : cases) {
+    SCOPED_TRACE(t.text);
+    data_layout layout;
+    EXPECT_EQ(read_columns(t.text, layout), t.read);
+    std::string written;
+    for (const std::string& option : layout_options(layout)) written += option;
+    EXPECT_EQ(written, t.written);
+    EXPECT_EQ(layout.index, t.index);
+    if (!t.read) continue;
+    run_options options;
+    int status = -1;
+    ASSERT_FALSE(answer_arguments(layout_options(layout), options, status));
+    EXPECT_TRUE(options.layout == layout) << "read back differs";
+  }
+}
+
 // An interval, which gives the rate as its inverse, is written with as many
 // digits as read back as it.
 TEST(layout_options, read_back_give_the_same_interval) {

@@ -28,6 +28,33 @@ std::string answers_for(const std::string& file, const std::string& prefix, int 
 
 TEST(data_layouts, each_layout_converts_like_the_same_data_in_the_default_one) {
   const layout_case cases[] = {
+      // --columns: the fields to read, every other one not read.
+      {"an oscilloscope's settings beside its samples",
+       {"--columns=4,5", "--delimiter=,"},
+       "\"Record Length\",500,\"Points\",0.000001,0.5\n\"Interval\",1e-06,s,0.000002,0.6\n"
+       ",,,0.000003,0.7\n",
+       "1 0.000001 0.5\n2 0.000002 0.6\n3 0.000003 0.7\n",
+       1,
+       "fields 4,5 read; fields separated by commas"},
+      {"a label between the time and the channels",
+       {"--columns=1,3-5", "--delimiter=,"},
+       "0.000,S1:,1,2,3,x\n0.010,S1:,4,5,6,y\n",
+       "1 0.000 1 2 3\n2 0.010 4 5 6\n",
+       3,
+       "fields 1,3-5 read; fields separated by commas"},
+      {"to the line's end, blanks between",
+       {"--columns=3-"},
+       "a 9 0.5 1.5 2.5\nb 9 1.0 1.6 2.6\n",
+       "1 0.5 1.5 2.5\n2 1.0 1.6 2.6\n",
+       2,
+       "fields 3- read"},
+      {"a line short of a picked field repeats the line before",
+       {"--columns=1,3", "--delimiter=;"},
+       "0;x;1\n0.5;y\n1;z;3\n",
+       "1 0 1\n2 0.5 1\n3 1 3\n",
+       1,
+       "fields 1,3 read; fields separated by semicolons",
+       3},
       {"commas",
        {"--delimiter=,"},
        "1,0,1.5,2\n2,0.5,2,-4e-3\n",

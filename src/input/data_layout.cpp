@@ -69,6 +69,71 @@ bool read_delimiter(std::string_view text, char& delimiter) {
   return false;
 }
 
+bool read_columns(std::string_view text, data_layout& layout) {
+  data_layout read = layout;
+  read.column_ranges = 0;
+  std::uint16_t before = 0;  // the last field named so far
+  bool open = false;         // a range to the line's end was named
+  while (!text.empty()) {
+    const std::size_t comma = text.find(',');
+    const std::string_view part = text.substr(0, comma);
+    text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+    if (comma != std::string_view::npos && text.empty()) return false;  // "4,"
+    const std::size_t dash = part.find('-');
+    const auto number = [](std::string_view digits, std::uint16_t& value) {
+      if (digits.empty() || digits.size() > 4) return false;
+      int n = 0;
+      for (const char c : digits) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+      }
+      if (n < 1 || n > highest_field) return false;
+      value = static_cast<std::uint16_t>(n);
+      return true;
+    };
+    field_range range;
+    if (open || read.column_ranges == max_field_ranges ||
+        !number(part.substr(0, dash), range.first) || range.first <= before) {
+      return false;
+    }
+    range.last = range.first;
+    if (dash != std::string_view::npos) {
+      const std::string_view to = part.substr(dash + 1);
+      if (to.empty()) {
+        range.last = 0;
+        open = true;
+      } else if (!number(to, range.last) || range.last < range.first) {
+        return false;
+      }
+    }
+    before = open ? range.first : range.last;
+    read.columns[read.column_ranges++] = range;
+  }
+  if (read.column_ranges == 0) return false;
+  // The two lists a layout without them reads.
+  if (read.column_ranges == 1 && read.columns[0].last == 0 && read.columns[0].first <= 2) {
+    read.index = read.columns[0].first == 2;
+    read.column_ranges = 0;
+    read.columns[0] = {};
+  } else {
+    read.index = false;
+  }
+  layout = read;
+  return true;
+}
+
+std::string columns_text(const data_layout& layout) {
+  std::string text;
+  for (int k = 0; k < layout.column_ranges; ++k) {
+    const field_range& range = layout.columns[k];
+    if (!text.empty()) text += ",";
+    text += std::to_string(range.first);
+    if (range.last != range.first) text += '-';
+    if (range.last != range.first && range.last != 0) text += std::to_string(range.last);
+  }
+  return text;
+}
+
 std::string field_syntax_words(char delimiter, bool decimal_comma) {
   return "fields separated by " + std::string(names_of_delimiter(delimiter).plural) +
          (decimal_comma ? " and decimal commas" : " and decimal points");
@@ -80,7 +145,11 @@ std::string layout_description(const data_layout& layout) {
     if (!text.empty()) text += "; ";
     text += part;
   };
-  if (!layout.index) add("no index");
+  if (layout.picks_columns()) {
+    add("fields " + columns_text(layout) + " read");
+  } else if (!layout.index) {
+    add("no index");
+  }
   if (layout.interval > 0) {
     add("no time field, line i at i x " + shortest_text(layout.interval) + " s");
   } else if (layout.rate > 0) {
@@ -100,7 +169,11 @@ std::string layout_description(const data_layout& layout) {
 
 std::vector<std::string> layout_options(const data_layout& layout, bool rate_to_give) {
   std::vector<std::string> options;
-  if (!layout.index) options.emplace_back("--no-index");
+  if (layout.picks_columns()) {
+    options.push_back("--columns=" + columns_text(layout));
+  } else if (!layout.index) {
+    options.emplace_back("--no-index");
+  }
   if (rate_to_give) options.emplace_back("--rate=HZ");
   if (layout.interval > 0) {
     options.push_back("--interval=" + shortest_text(layout.interval));

@@ -4,6 +4,7 @@
 // options and its words, each written here once.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,18 @@ constexpr double seconds_multiplier(time_unit unit) {
   return unit == time_unit::d ? 86400 : 1;
 }
 
+// A run of fields of a data line, numbered from 1: `first` to `last`, or
+// to the line's end when `last` is 0.
+struct field_range {
+  std::uint16_t first = 0;
+  std::uint16_t last = 0;
+  bool operator==(const field_range&) const = default;
+};
+
+// The most field ranges --columns takes, and the highest field number.
+inline constexpr int max_field_ranges = 17;
+inline constexpr int highest_field = 1000;
+
 // How the data lines are laid out. The default is an index, the time in
 // seconds and the channels, separated by runs of whitespace, with decimal
 // points.
@@ -41,6 +54,14 @@ struct data_layout {
   // Above 0, with the rate its inverse: line i's time is i x interval, as a
   // header's interval gives it, rather than i / rate.
   double interval = 0;
+  // The fields read, in order (the time's first unless the rate gives it,
+  // then the channels'), when --columns names them; none: the fields after
+  // the index, or all of them without one. Every other field is not read.
+  field_range columns[max_field_ranges] = {};
+  int column_ranges = 0;
+
+  // Whether --columns names the fields read.
+  bool picks_columns() const { return column_ranges > 0; }
 
   // Whether the time field is converted in double precision on the way to
   // the table: a unit other than seconds, or relative times.
@@ -109,6 +130,16 @@ bool read_time_unit(std::string_view text, time_unit& unit);
 // The delimiter that --delimiter=`text` names. False, `delimiter`
 // unchanged, for none.
 bool read_delimiter(std::string_view text, char& delimiter);
+
+// The fields that --columns=`text` names into `layout` ("4,5", "1,3-5",
+// "2-": numbers from 1 to highest_field, rising, an open range last); "2-"
+// is the default and "1-" no index, which it sets so. False, `layout`
+// unchanged, for any other text.
+bool read_columns(std::string_view text, data_layout& layout);
+
+// The fields `layout` picks as --columns writes them: "1,3-5"; empty when
+// it picks none.
+std::string columns_text(const data_layout& layout);
 
 // "fields separated by commas and decimal points".
 std::string field_syntax_words(char delimiter, bool decimal_comma);

@@ -120,7 +120,10 @@ template <class syntax>
 [[gnu::noinline]] data_read_result read_lines(std::size_t columns, const data_layout& layout,
                                               bool whole_lines_allowed) {
   data_read_result result;
-  const bool index = layout.index;
+  // With --columns, each line's picked fields are read from a line of
+  // their own, the general way.
+  const bool picks = layout.picks_columns();
+  const bool index = layout.index && !picks;
   const double rate = layout.rate;
   // Line p's time without a time field: p x interval / 1, or p x 1 / rate
   // (each step exact but the one that rounds), so that neither needs a
@@ -140,7 +143,7 @@ template <class syntax>
   // Lines go the whole-line way (whole_lines.h) while it takes them; once
   // more than one in eight past the first 64 go the general way, it is not
   // tried again.
-  bool whole_lines = !converts_time && whole_lines_allowed;
+  bool whole_lines = !converts_time && whole_lines_allowed && !picks;
   // After data line `data`, taken either way: its time (from the rate, or
   // checked against the line before's), and the next line's place.
   const auto next_line = [&](const data_line& data) {
@@ -178,6 +181,8 @@ template <class syntax>
       }
     }
     if (!read_line(in, line)) break;
+    const char* const line_end = line.data() + line.size();  // in the input's buffer
+    if (picks) line = picked_fields<syntax>(line);
     const char* const last = line.data() + line.size();
     const char* const c = syntax::line_start(line.data(), last);
     if (c == last) {  // a blank line is not a data line
@@ -186,7 +191,7 @@ template <class syntax>
     }
     // The file's last line, when a recorder stopped in the middle of it:
     // left out, and named.
-    if (in.at_end && p >= 2 && only_blanks(last, input_read_end(in)) &&
+    if (in.at_end && p >= 2 && only_blanks(line_end, input_read_end(in)) &&
         cut_off_last_line<syntax>({line.data(), last, p}, columns, converts_time)) {
       result.cut_line = input_lines_read(in);
       result.cut_text = std::string(line.substr(0, max_quoted_field));
@@ -199,7 +204,7 @@ template <class syntax>
       column = room_for_block(p, columns, result);
       if (column == nullptr) break;
     }
-    const char* const read_end = input_read_end(in);
+    const char* const read_end = picks ? last : input_read_end(in);
     const bool in_room = read_end - last >= data_number_room;
     const data_line data{line.data(), last, p};
     const char* number_end = nullptr;
@@ -297,7 +302,8 @@ data_read_result read_data_lines(input_file_record& in, sample_table_record& tab
   const auto columns = static_cast<std::size_t>(std::clamp(total_columns, 0, max_total_columns));
   reader.line_limit = std::clamp(options.line_limit, 0, max_line_limit);
   reader.room_end = 0;  // room_for_block takes the first data line's place
-  reader.index_fields = layout.index ? 1 : 0;
+  reader.index_fields = layout.index && !layout.picks_columns() ? 1 : 0;
+  reader.layout = &layout;
   reader.first_row = layout.rate > 0 ? 1 : 0;
   reader.columns = columns;
   reader.time_field = !(layout.rate > 0);

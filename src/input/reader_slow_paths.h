@@ -9,9 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "input/clock_stamps.h"
+#include "input/data_layout.h"
 #include "input/data_notes.h"
 #include "input/field_syntax.h"
 #include "input/input_file.h"
@@ -50,6 +52,9 @@ struct reader_record {
   // The input and the table being read: the slow paths reach them here.
   input_file_record* in = nullptr;
   sample_table_record* table = nullptr;
+  const data_layout* layout = nullptr;
+  // With --columns: the line of the fields picked from the line read.
+  std::string picked;
 };
 
 // The reader of the read_data_lines call under way.
@@ -152,6 +157,8 @@ std::string_view time_field_of(const data_line& line) {
 // last line that is not blank before it): true with it in `before`.
 template <class syntax>
 bool line_before(const data_line& line, data_line& before) {
+  // A line of picked fields is no line of the buffer.
+  if (reader.layout->picks_columns()) return false;
   const char* const kept = input_kept_start(*reader.in);
   const char* end = line.first;
   while (end != kept) {
@@ -194,6 +201,38 @@ template <class syntax>
   clock_stamp stamp;
   if (read_clock_stamp(field, syntax::mark, stamp)) return;
   column[0] = static_cast<float>(time_of_field(field, syntax::mark));
+}
+
+// The fields of `line` that --columns picks, in order, each separated from
+// the next by the syntax's separator, and a line feed: a line of their own
+// in reader.picked, which the reader then reads the general way. Stops at
+// the first picked field the line lacks, so that a line short of them is
+// short.
+template <class syntax>
+[[gnu::noinline]] std::string_view picked_fields(std::string_view line) {
+  std::string& picked = reader.picked;
+  picked.clear();
+  const data_line whole{line.data(), line.data() + line.size(), 0};
+  const std::size_t fields =
+      syntax::for_each_field(whole.first, whole.last, [](std::string_view) {});
+  const data_layout& layout = *reader.layout;
+  const char separator = syntax::delimiter != 0 ? syntax::delimiter : ' ';
+  bool first = true;
+  for (int k = 0; k < layout.column_ranges; ++k) {
+    const field_range range = layout.columns[k];
+    const std::size_t last = range.last == 0 ? fields : range.last;
+    for (std::size_t field = range.first; field <= last; ++field) {
+      if (field > fields) {
+        picked += '\n';
+        return picked;
+      }
+      if (!first) picked += separator;
+      first = false;
+      picked.append(syntax::field_at(whole, static_cast<int>(field) - 1));
+    }
+  }
+  picked += '\n';
+  return picked;
 }
 
 // Whether data line `line`, number p (2 or more) of `table`, the last line
