@@ -124,7 +124,11 @@ TEST(layout_report, names_the_layout_and_its_command_converts_the_file_exactly) 
       {"dated_clock.csv", {{csv, 3, 1, "dated_clock.legacy.txt", ""}}},
       // Clock stamps with a colon before the fraction, as a phone app writes.
       {"colon_clock.csv", {{"--no-index " + semicolon, 3, 1, "colon_clock.legacy.txt", ""}}},
-      {"text_column.csv", {{csv, 1, 1, "text_column.legacy.txt", ""}}},
+      // Words between the channels: not read, and every channel converted.
+      {"text_column.csv", {{"--columns=1-2,4 --delimiter=,", 2, 1, "text_column.legacy.txt", ""}}},
+      // A logger's label between the time and the channels.
+      {"label_column.csv",
+       {{"--columns=1,3-5 --delimiter=,", 3, 1, "label_column.legacy.txt", ""}}},
       {"empty_fields.csv", {{csv, 3, 1, "empty_fields.legacy.txt", ""}}},
       {"trailing_comma.csv", {{csv, 2, 1, "trailing_comma.legacy.txt", ""}}},
       // A spreadsheet's dates and times, in days.
@@ -226,9 +230,15 @@ TEST(layout_report, lists_each_column_with_its_role_and_name) {
        "Columns:\n"
        "   1  time in seconds               \"time\"\n"
        "   2  channel 1                     \"x\"\n"
-       "   3  text: not every line holds a number, it would read as 0 (line 2: \"moving\")  "
-       "\"status\"\n"
-       "   4  numbers, not converted        \"y\"\n"},
+       "   3  not read                      \"status\"\n"
+       "   4  channel 2                     \"y\"\n"},
+      {"text_after.csv",
+       "Columns:\n"
+       "   1  time in seconds               \"time\"\n"
+       "   2  channel 1                     \"x\"\n"
+       "   3  channel 2                     \"y\"\n"
+       "   4  text: not every line holds a number, it would read as 0 (line 2: \"ok\")  "
+       "\"note\"\n"},
   };
   for (const columns_case& t : cases) {
     SCOPED_TRACE(t.file);
@@ -285,9 +295,10 @@ TEST(layout_report, refuses_files_without_a_layout_naming_why) {
                    14),
        "No layout found: it is UTF-16 text, which chansep cannot read"},
       {"a header and no data", "time,x,y\n", "No layout found: no line holds two numbers"},
-      {"a column of text after the time", "0.0 a 1\n0.1 b 2\n0.2 c 3\n0.3 d 4\n0.4 e 5\n",
+      {"a column of text after the time, and none of numbers",
+       "1 0.0 a\n2 0.1 b\n3 0.2 c\n4 0.3 d\n",
        "No layout found: no column after the index and the time holds a number on every data "
-       "line (column 2 on line 1: \"a\")."},
+       "line (column 3 on line 1: \"a\")."},
       // An oscilloscope's settings beside its samples: say where the numbers are.
       {"numbers only after the first two fields",
        "\"Record Length\",500,\"Points\",0.000001,0.5\n\"Sample Interval\",1e-06,s,0.000002,0.6\n"

@@ -311,8 +311,10 @@ TEST(layout_finder, describes_columns_it_does_not_convert) {
       find_layout("t;x;state;y\n0.0;0.5;ok;0.25\n0.1;0.25;ok;0.5\n0.2;0.75;moving;0.125\n", true);
   ASSERT_TRUE(f.found) << f.problem;
   const layout_reading& r = f.readings.front();
+  // The words between the channels are not read (--columns=1-2,4).
   EXPECT_EQ(r.roles, (std::vector<column_role>{column_role::time, column_role::channel,
-                                               column_role::text, column_role::unused}));
+                                               column_role::skipped, column_role::channel}));
+  EXPECT_EQ(columns_text(r.layout), "1-2,4");
   EXPECT_EQ(f.names_line, "t;x;state;y");
   EXPECT_EQ(f.columns[2].name, "state");
 }

@@ -25,6 +25,7 @@ enum class column_role : char {
   channel,  // converted into a channel file
   text,     // holds something other than a number on some line: it would read as 0
   unused,   // numbers, but after the channels a reading converts
+  skipped,  // before or between the data, not read (--columns)
 };
 
 // What a column holds over the data lines looked at.

@@ -53,6 +53,54 @@ void read_time_numbers(const column_finding& column, layout_reading& reading) {
       first / seconds_divisor(unit) >= 1e8 || reading.layout.unit == time_unit::d;
 }
 
+// The columns of numbers from `first_channel` on are the channels; where
+// columns of something else lie between them (a label, a clock chansep does
+// not read), the reading picks the time and the channels with --columns
+// and leaves those out. False, `reading` unchanged, where no such column
+// lies between.
+bool pick_columns(const std::vector<column_finding>& columns, int first_channel, int time_column,
+                  layout_reading& reading) {
+  std::vector<int> channels;
+  const auto n = static_cast<int>(columns.size());
+  for (int j = first_channel; j < n && static_cast<int>(channels.size()) < max_channels; ++j) {
+    if (columns[static_cast<std::size_t>(j)].numbers) channels.push_back(j);
+  }
+  if (channels.empty() ||
+      channels.back() - first_channel + 1 == static_cast<int>(channels.size())) {
+    return false;
+  }
+  std::vector<int> picked;
+  if (time_column >= 0) picked.push_back(time_column);
+  picked.insert(picked.end(), channels.begin(), channels.end());
+  data_layout& layout = reading.layout;
+  layout.index = false;
+  layout.column_ranges = 0;
+  for (std::size_t k = 0; k < picked.size(); ++k) {
+    const auto field = static_cast<std::uint16_t>(picked[k] + 1);
+    if (layout.column_ranges > 0 && layout.columns[layout.column_ranges - 1].last + 1 == field) {
+      layout.columns[layout.column_ranges - 1].last = field;
+    } else {
+      layout.columns[layout.column_ranges++] = {field, field};
+    }
+  }
+  for (int j = 0; j < n; ++j) {
+    const auto at = static_cast<std::size_t>(j);
+    if (j == time_column) {
+      reading.roles[at] = column_role::time;
+    } else if (std::find(channels.begin(), channels.end(), j) != channels.end()) {
+      reading.roles[at] = column_role::channel;
+    } else if (j < channels.back()) {
+      reading.roles[at] = column_role::skipped;
+    } else if (!columns[at].numbers) {
+      reading.roles[at] = column_role::text;
+    }
+  }
+  reading.channels = static_cast<int>(channels.size());
+  reading.clock_stamps =
+      time_column >= 0 && columns[static_cast<std::size_t>(time_column)].clock_stamps;
+  return true;
+}
+
 // A reading with the index and time columns given (-1 for none); false when
 // no channel column follows them.
 bool make_reading(const layout_finding& finding, int index_column, int time_column,
@@ -73,6 +121,7 @@ bool make_reading(const layout_finding& finding, int index_column, int time_colu
   }
   const int first_channel = std::max(index_column, time_column) + 1;
   reading.roles.assign(columns.size(), column_role::unused);
+  if (pick_columns(columns, first_channel, time_column, reading)) return true;
   for (std::size_t j = 0; j < columns.size(); ++j) {
     const auto jj = static_cast<int>(j);
     if (jj == index_column) {
@@ -101,7 +150,9 @@ void add_other_units(layout_finding& finding) {
   if (finding.readings.empty()) return;
   const layout_reading first = finding.readings.front();
   if (!first.unit_guessed) return;
-  const auto time = static_cast<std::size_t>(first.layout.index ? 1 : 0);
+  const data_layout& layout = first.layout;
+  const auto time = static_cast<std::size_t>(
+      layout.picks_columns() ? layout.columns[0].first - 1 : layout.index ? 1 : 0);
   const column_finding& column = finding.columns[time];
   const double step = (column.last - column.first) / std::max(column.steps, 1);
   // Steps beyond any clock's (a column of huge numbers) name no unit.

@@ -59,6 +59,8 @@ const char* role_words(column_role role) {
       return "text: not every line holds a number, it would read as 0";
     case column_role::unused:
       return "numbers, not converted";
+    case column_role::skipped:
+      return "not read";
   }
   return "";
 }
