@@ -127,6 +127,8 @@ TEST(layout_report, names_the_layout_and_its_command_converts_the_file_exactly) 
       // Words between the channels: not read, and every channel converted.
       {"text_column.csv", {{"--columns=1-2,4 --delimiter=,", 2, 1, "text_column.legacy.txt", ""}}},
       // A logger's label between the time and the channels.
+      // An oscilloscope's settings beside its samples, the time in column 4.
+      {"oscilloscope.csv", {{"--columns=4-5 --delimiter=,", 1, 0, "oscilloscope.legacy.txt", ""}}},
       {"label_column.csv",
        {{"--columns=1,3-5 --delimiter=,", 3, 1, "label_column.legacy.txt", ""}}},
       {"empty_fields.csv", {{csv, 3, 1, "empty_fields.legacy.txt", ""}}},
@@ -299,13 +301,6 @@ TEST(layout_report, refuses_files_without_a_layout_naming_why) {
        "1 0.0 a\n2 0.1 b\n3 0.2 c\n4 0.3 d\n",
        "No layout found: no column after the index and the time holds a number on every data "
        "line (column 3 on line 1: \"a\")."},
-      // An oscilloscope's settings beside its samples: say where the numbers are.
-      {"numbers only after the first two fields",
-       "\"Record Length\",500,\"Points\",0.000001,0.5\n\"Sample Interval\",1e-06,s,0.000002,0.6\n"
-       ",,,0.000003,0.7\n,,,0.000004,0.8\n,,,0.000005,0.9\n,,,0.000006,1.0\n",
-       "No layout found: the lines hold numbers only after their first two fields: columns 4 and 5 "
-       "(fields separated by commas and decimal points) hold one on every line from some line "
-       "on"},
       // An empty field changes no column's role: the run would warn of it.
       {"an empty channel field", "t,x,y\n0.000,1,2\n0.002,,2\n0.004,1,2\n0.006,1,2\n0.008,1,2\n",
        "Read so, as the time in seconds and 2 channels, its lines draw warnings, so no command is "

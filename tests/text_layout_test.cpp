@@ -289,10 +289,20 @@ TEST(layout_finder, names_every_reading_a_file_allows) {
 
 // A time after the first two columns cannot be read as the time; the
 // channels would hold it, so no reading is offered.
-TEST(layout_finder, offers_no_reading_with_the_time_in_a_later_column) {
-  const std::string texts[] = {
+// A time in a later column is read by picking it and the channels after it
+// with --columns; one after the channels cannot be.
+TEST(layout_finder, picks_a_later_time_with_the_channels_after_it) {
+  const layout_finding f = find_layout(
       "33,Jogging,49105962326000,-0.69,12.68\n33,Jogging,49106062269000,5.01,11.26\n"
       "33,Jogging,49106112167000,4.90,10.88\n",
+      true);
+  ASSERT_TRUE(f.found) << f.problem;
+  EXPECT_EQ(columns_text(f.readings.front().layout), "3-5");
+  EXPECT_EQ(f.readings.front().channels, 2);
+}
+
+TEST(layout_finder, offers_no_reading_with_the_time_after_the_channels) {
+  const std::string texts[] = {
       "x,y,time\n0.5,0.25,0.000\n0.25,0.5,0.001\n0.75,0.125,0.002\n",
       "0.5,0.25,10:58:00.000\n0.25,0.5,10:58:00.010\n0.75,0.125,10:58:00.020\n",
   };
@@ -301,8 +311,8 @@ TEST(layout_finder, offers_no_reading_with_the_time_in_a_later_column) {
     const layout_finding f = find_layout(text, true);
     EXPECT_FALSE(f.found);
     EXPECT_TRUE(contains(f.problem,
-                         "column 3 looks like the time, but chansep reads the time from the first "
-                         "or the second column only"));
+                         "column 3 looks like the time, but chansep reads the channels after the "
+                         "time only"));
   }
 }
 

@@ -59,14 +59,14 @@ void read_time_numbers(const column_finding& column, layout_reading& reading) {
 // and leaves those out. False, `reading` unchanged, where no such column
 // lies between.
 bool pick_columns(const std::vector<column_finding>& columns, int first_channel, int time_column,
-                  layout_reading& reading) {
+                  bool always, layout_reading& reading) {
   std::vector<int> channels;
   const auto n = static_cast<int>(columns.size());
   for (int j = first_channel; j < n && static_cast<int>(channels.size()) < max_channels; ++j) {
     if (columns[static_cast<std::size_t>(j)].numbers) channels.push_back(j);
   }
   if (channels.empty() ||
-      channels.back() - first_channel + 1 == static_cast<int>(channels.size())) {
+      (!always && channels.back() - first_channel + 1 == static_cast<int>(channels.size()))) {
     return false;
   }
   std::vector<int> picked;
@@ -89,7 +89,7 @@ bool pick_columns(const std::vector<column_finding>& columns, int first_channel,
       reading.roles[at] = column_role::time;
     } else if (std::find(channels.begin(), channels.end(), j) != channels.end()) {
       reading.roles[at] = column_role::channel;
-    } else if (j < channels.back()) {
+    } else if (j < channels.back() || j < time_column) {
       reading.roles[at] = column_role::skipped;
     } else if (!columns[at].numbers) {
       reading.roles[at] = column_role::text;
@@ -121,7 +121,8 @@ bool make_reading(const layout_finding& finding, int index_column, int time_colu
   }
   const int first_channel = std::max(index_column, time_column) + 1;
   reading.roles.assign(columns.size(), column_role::unused);
-  if (pick_columns(columns, first_channel, time_column, reading)) return true;
+  // A time after the second column is read only by picking the columns.
+  if (pick_columns(columns, first_channel, time_column, time_column > 1, reading)) return true;
   for (std::size_t j = 0; j < columns.size(); ++j) {
     const auto jj = static_cast<int>(j);
     if (jj == index_column) {
@@ -151,8 +152,9 @@ void add_other_units(layout_finding& finding) {
   const layout_reading first = finding.readings.front();
   if (!first.unit_guessed) return;
   const data_layout& layout = first.layout;
-  const auto time = static_cast<std::size_t>(
-      layout.picks_columns() ? layout.columns[0].first - 1 : layout.index ? 1 : 0);
+  const auto time = static_cast<std::size_t>(layout.picks_columns() ? layout.columns[0].first - 1
+                                             : layout.index         ? 1
+                                                                    : 0);
   const column_finding& column = finding.columns[time];
   const double step = (column.last - column.first) / std::max(column.steps, 1);
   // Steps beyond any clock's (a column of huge numbers) name no unit.
@@ -187,20 +189,34 @@ void add_seconds_for_days(layout_finding& finding) {
 }
 
 // With no time in the first two columns, a later column that is surely a
-// time (clock stamps, a time's name, or stamps since a date) leaves no
-// reading: chansep reads the time from the first two only, and the
-// channels would hold it.
-void refuse_a_later_time(layout_finding& finding) {
-  for (std::size_t j = 2; j < finding.columns.size(); ++j) {
-    const column_finding& column = finding.columns[j];
+// time (clock stamps, a time's name, stamps since a date, or rising numbers
+// after columns of settings) is the time: the reading picks it and the
+// columns of numbers after it with --columns; where none follows, no
+// reading, and why.
+void take_a_later_time(layout_finding& finding) {
+  const auto& c = finding.columns;
+  for (std::size_t j = 2; j < c.size(); ++j) {
+    const column_finding& column = c[j];
     const bool stamps = column.numbers && column.increasing && std::fabs(column.first) >= 1e8;
-    if (!(column.clock_stamps || stamps || (column.numbers && names_a_time(column.name)))) {
+    // Rising numbers after columns that hold no number on every line (an
+    // oscilloscope's settings, or nothing), in a file that gives no rate.
+    const bool mostly_rising = std::int64_t{column.rises} * 10 >= std::int64_t{column.steps} * 9;
+    const bool after_settings = column.numbers && column.steps > 0 && mostly_rising &&
+                                !c[0].numbers && finding.header_rate <= 0;
+    if (!(column.clock_stamps || stamps || (column.numbers && names_a_time(column.name)) ||
+          after_settings)) {
       continue;
     }
     finding.readings.clear();
+    layout_reading reading;
+    if (make_reading(finding, -1, static_cast<int>(j), reading)) {
+      finding.readings.push_back(reading);
+      return;
+    }
     finding.later_time = "column " + render_integer(static_cast<std::int64_t>(j) + 1) +
-                         " looks like the time, but chansep reads the time from the first or "
-                         "the second column only: move it there, or leave it out";
+                         " looks like the time, but chansep reads the channels after the time "
+                         "only, and no column after it holds a number on every data line: move "
+                         "it before the channels";
     return;
   }
 }
@@ -260,7 +276,7 @@ void add_readings(layout_finding& finding) {
   }
   // A lone column of numbers, whatever they do, is one channel.
   if (finding.readings.empty() && n == 1 && c[0].numbers) add(-1, -1);
-  if (!time0 && !time1) refuse_a_later_time(finding);
+  if (!time0 && !time1) take_a_later_time(finding);
   add_other_units(finding);
   add_seconds_for_days(finding);
 }

@@ -109,6 +109,17 @@ std::string rate_text(const layout_finding& finding, const layout_reading& readi
   return shown(check.rate.rate) + " samples/sec, from the times";
 }
 
+// Whether readings after the first take the first's whole-number times in
+// another unit.
+bool other_units(const file_layout& found) {
+  const layout_reading& first = found.readings.front();
+  for (std::size_t k = 1; k < found.readings.size(); ++k) {
+    const layout_reading& other = found.readings[k];
+    if (other.unit_guessed && other.layout.unit != first.layout.unit) return true;
+  }
+  return false;
+}
+
 // The answers for file `name` as `reading` converts it, unscaled, means kept.
 std::string answers_for(std::string_view name, const layout_finding& finding,
                         const layout_reading& reading) {
@@ -192,7 +203,7 @@ std::string layout_report_text(std::string_view name, const file_layout& found) 
   if (first.unit_guessed) {
     text += "Times: whole numbers with no unit named, read as " +
             std::string(time_unit_words(first.layout.unit)) +
-            (found.readings.size() > 1 ? "; the readings below differ in the unit.\n"
+            (other_units(found) ? "; the readings below differ in the unit.\n"
              : first.layout.unit == time_unit::ms
                  ? "; for microseconds give --time-unit=us instead.\n"
                  : "; for milliseconds give --time-unit=ms instead.\n");

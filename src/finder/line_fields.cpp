@@ -45,5 +45,7 @@ bool is_data_like(const std::vector<std::string_view>& fields, syntax_choice syn
     ++numbers;
     if (j < 2) early = true;
   }
-  return numbers >= 2 && early;
+  // Or, without a number in the first two, two in the fields after (an
+  // oscilloscope's settings beside its samples, or nothing).
+  return numbers >= 2 && (early || fields.size() >= 3);
 }

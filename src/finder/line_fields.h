@@ -29,6 +29,5 @@ field_kind kind_of(std::string_view field, char mark, double& value);
 // The decimal mark of `syntax`.
 char mark_of(syntax_choice syntax);
 
-// A line that holds data: two numbers or clock stamps, one of them in the
-// first two fields, or a single number.
+// A line that holds data: two numbers or clock stamps, or a single number.
 bool is_data_like(const std::vector<std::string_view>& fields, syntax_choice syntax);

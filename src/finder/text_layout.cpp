@@ -76,48 +76,6 @@ void take_preamble_rate(const std::vector<std::string_view>& lines, const syntax
   }
 }
 
-// Where lines hold numbers only after their first two fields (settings
-// or nothing beside an oscilloscope's time and value): under the first
-// syntax that has two or more columns past the second with a number on
-// every line from some line on, what chansep cannot read and why; empty
-// when no syntax has them.
-std::string numbers_only_later(const std::vector<std::string_view>& lines) {
-  std::vector<std::string_view> fields;
-  for (const syntax_choice syntax : syntax_choices) {
-    // For each column, the lines in a row up to the last that hold a number there.
-    std::vector<std::int32_t> run(max_described_columns, 0);
-    std::int32_t counted = 0;
-    for (const std::string_view line : lines) {
-      if (split_fields(line, syntax, fields) == 0) continue;
-      ++counted;
-      for (std::size_t j = 0; j < run.size(); ++j) {
-        double value = 0;
-        const bool number =
-            j < fields.size() && kind_of(fields[j], mark_of(syntax), value) == field_kind::number;
-        run[j] = number ? run[j] + 1 : 0;
-      }
-    }
-    // Columns with numbers on at least the last 4 lines and on most of them.
-    std::vector<std::string> numbered;
-    for (std::size_t j = 2; j < run.size(); ++j) {
-      if (run[j] >= 4 && run[j] * 2 >= counted) {
-        numbered.push_back(render_integer(static_cast<std::int64_t>(j) + 1));
-      }
-    }
-    if (numbered.size() < 2) continue;
-    std::string columns = numbered.front();
-    for (std::size_t k = 1; k < numbered.size(); ++k) {
-      columns += (k + 1 == numbered.size() ? " and " : ", ") + numbered[k];
-    }
-    return "the lines hold numbers only after their first two fields: columns " + columns + " (" +
-           field_syntax_words(syntax.delimiter, syntax.decimal_comma) +
-           ") hold one on every line from some line on, but chansep reads the time and the "
-           "channels from the first columns on: move them first, or leave the columns before "
-           "them out";
-  }
-  return {};
-}
-
 // The rate the header lines give: the first line that names a sample rate
 // or interval, else the one line that gives a number of hertz alone (two
 // such lines leave the rate unknown).
@@ -193,12 +151,9 @@ layout_finding find_layout(std::string_view sample, bool whole_file) {
     layout_finding finding;
     finding.lines_looked_at = static_cast<std::int32_t>(lines.size());
     finding.whole_file = whole;
-    finding.problem = numbers_only_later(lines);
-    if (finding.problem.empty()) {
-      finding.problem =
-          "no line holds two numbers in a layout chansep reads (fields separated by blanks, "
-          "commas, semicolons or tabs)";
-    }
+    finding.problem =
+        "no line holds two numbers in a layout chansep reads (fields separated by blanks, "
+        "commas, semicolons or tabs)";
     return finding;
   }
   layout_finding finding = finding_of(lines, trials[best]);
