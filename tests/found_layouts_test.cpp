@@ -297,6 +297,8 @@ TEST(layout_report, refuses_files_without_a_layout_naming_why) {
                    14),
        "No layout found: it is UTF-16 text, which chansep cannot read"},
       {"a header and no data", "time,x,y\n", "No layout found: no line holds two numbers"},
+      {"line ends of a carriage return alone", "1 0 0.5\r2 0.1 0.6\r3 0.2 0.7\r",
+       "No layout found: its lines end in a carriage return alone (old Mac text)"},
       {"a column of text after the time, and none of numbers",
        "1 0.0 a\n2 0.1 b\n3 0.2 c\n4 0.3 d\n",
        "No layout found: no column after the index and the time holds a number on every data "

@@ -135,6 +135,16 @@ file_layout find_input_layout(input_file_record& in) {
     found.problem = "it holds zero bytes, as binary files do: it is no text file";
     return found;
   }
+  // Line ends of a carriage return alone (old Mac text): a run reads the
+  // whole file as one line.
+  const std::size_t return_at = sample.find('\r');
+  if (return_at != std::string::npos && return_at + 1 < sample.size() &&
+      sample.find('\n') == std::string::npos) {
+    found.problem =
+        "its lines end in a carriage return alone (old Mac text), which chansep does not take "
+        "for a line end: save it with CR LF or LF line ends";
+    return found;
+  }
   found.finding = find_layout(sample, whole);
   if (!found.finding.found) {
     found.problem = found.finding.problem;
