@@ -116,13 +116,14 @@ bool only_blanks(const char* p, const char* end) {
 // read_data_lines for one syntax of fields, into rows 0 to columns - 1.
 // Out of line: inlined into read_data_lines, the loop took 6 instructions
 // more a line.
-template <class syntax>
+// `picks`: with --columns, each line's picked fields are read from a line
+// of their own, the general way; an instantiation of its own, so that the
+// usual loop is as it was (with it a run-time choice, the whole-line path
+// took 9 instructions a line more, callgrind).
+template <class syntax, bool picks>
 [[gnu::noinline]] data_read_result read_lines(std::size_t columns, const data_layout& layout,
                                               bool whole_lines_allowed) {
   data_read_result result;
-  // With --columns, each line's picked fields are read from a line of
-  // their own, the general way.
-  const bool picks = layout.picks_columns();
   const bool index = layout.index && !picks;
   const double rate = layout.rate;
   // Line p's time without a time field: p x interval / 1, or p x 1 / rate
@@ -162,7 +163,7 @@ template <class syntax>
     // path (--time-unit=ms, callgrind); so it costs 1 there, and 2 on the
     // whole-line path.
     input_file_record& in = *reader.in;
-    if (whole_lines && p != reader.room_end) {
+    if (!picks && whole_lines && p != reader.room_end) {
       whole_line taken;
       const char* const first = unread_input(in);
       const whole_line_outcome outcome = read_whole_line<syntax>(first, input_read_end(in), column,
@@ -182,7 +183,7 @@ template <class syntax>
     }
     if (!read_line(in, line)) break;
     const char* const line_end = line.data() + line.size();  // in the input's buffer
-    if (picks) line = picked_fields<syntax>(line);
+    if constexpr (picks) line = picked_fields<syntax>(line);
     const char* const last = line.data() + line.size();
     const char* const c = syntax::line_start(line.data(), last);
     if (c == last) {  // a blank line is not a data line
@@ -204,7 +205,7 @@ template <class syntax>
       column = room_for_block(p, columns, result);
       if (column == nullptr) break;
     }
-    const char* const read_end = picks ? last : input_read_end(in);
+    const char* const read_end = picks ? last : input_read_end(in);  // a constant choice
     const bool in_room = read_end - last >= data_number_room;
     const data_line data{line.data(), last, p};
     const char* number_end = nullptr;
@@ -316,7 +317,9 @@ data_read_result read_data_lines(input_file_record& in, sample_table_record& tab
   // instructions a field (bench/layouts.sh re-measures it); a run only runs
   // the code of its own layout.
   result = with_field_syntax<note_taker>(layout.delimiter, layout.decimal_comma, [&](auto syntax) {
-    return read_lines<decltype(syntax)>(columns, layout, options.whole_lines);
+    using chosen = decltype(syntax);
+    return layout.picks_columns() ? read_lines<chosen, true>(columns, layout, options.whole_lines)
+                                  : read_lines<chosen, false>(columns, layout, options.whole_lines);
   });
   const std::int32_t p = result.line_count;
   result.notes = reader.notes;

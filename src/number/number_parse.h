@@ -191,8 +191,11 @@ inline float signed_float(std::uint64_t digits, std::size_t place) {
 
 }  // namespace parse_detail
 
+// Always inline: the whole-line path's field loop is built around it, and
+// the compiler's unit-growth limit left it out of line in a reader with
+// more slow paths (60.5 to 69.9 instructions a field, bench/layouts.sh).
 template <char mark>
-inline const char* parse_usual_number(const char* first, float& value) {
+[[gnu::always_inline]] inline const char* parse_usual_number(const char* first, float& value) {
   static_assert(mark == '.' || mark == ',');
   using namespace parse_detail;
   if constexpr (std::endian::native != std::endian::little) {
