@@ -297,6 +297,12 @@ TEST(layout_report, refuses_files_without_a_layout_naming_why) {
                    14),
        "No layout found: it is UTF-16 text, which chansep cannot read"},
       {"a header and no data", "time,x,y\n", "No layout found: no line holds two numbers"},
+      // A run takes one byte-order mark off; a second is text on line 1.
+      {"two byte-order marks",
+       "\xEF\xBB\xBF\xEF\xBB\xBF"
+       "0.000 0.5 1.5\n0.001 0.6 1.6\n0.002 0.7 1.7\n0.003 0.8 1.8\n",
+       "No layout found: it begins with two UTF-8 byte-order marks, and a run reads the second as "
+       "text in the first field: remove one."},
       {"line ends of a carriage return alone", "1 0 0.5\r2 0.1 0.6\r3 0.2 0.7\r",
        "No layout found: its lines end in a carriage return alone (old Mac text)"},
       {"a column of text after the time, and none of numbers",
@@ -309,6 +315,13 @@ TEST(layout_report, refuses_files_without_a_layout_naming_why) {
        "offered:\n\n Warning:  1 field holds no number and was read as 0, the first an empty "
        "field on line 3."},
       {"an empty first field", "t,x,y\n,1,2\n0.002,1,2\n0.004,1,2\n0.006,1,2\n0.008,1,2\n",
+       "Read so, as the time in seconds and 2 channels, its lines draw warnings, so no command is "
+       "offered:"},
+      // A fault in the time on one line: no index to skip, so no reading
+      // whose time would come from the first channel.
+      {"a fault in the time field",
+       "0.000 0.5 1.5\n0.0o1 0.6 1.6\n0.002 0.7 1.7\n0.003 0.8 1.8\n"
+       "0.004 0.9 1.9\n0.005 1.0 2.0\n",
        "Read so, as the time in seconds and 2 channels, its lines draw warnings, so no command is "
        "offered:"},
       // A short line near the top is a data line the run warns about, not

@@ -135,6 +135,14 @@ file_layout find_input_layout(input_file_record& in) {
     found.problem = "it holds zero bytes, as binary files do: it is no text file";
     return found;
   }
+  // The input file takes one byte-order mark off; a second would be text
+  // in the first field, which a run reads as no number.
+  if (sample.starts_with("\xEF\xBB\xBF")) {
+    found.problem =
+        "it begins with two UTF-8 byte-order marks, and a run reads the second as text in the "
+        "first field: remove one";
+    return found;
+  }
   // Line ends of a carriage return alone (old Mac text): a run reads the
   // whole file as one line.
   const std::size_t return_at = sample.find('\r');
@@ -145,7 +153,7 @@ file_layout find_input_layout(input_file_record& in) {
         "for a line end: save it with CR LF or LF line ends";
     return found;
   }
-  found.finding = find_layout(sample, whole);
+  found.finding = find_layout(sample, whole, true);
   if (!found.finding.found) {
     found.problem = found.finding.problem;
     return found;

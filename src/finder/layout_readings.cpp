@@ -244,8 +244,14 @@ void add_readings(layout_finding& finding) {
   const bool named_count0 = names_an_index(c[0].name) && !names_a_time(c[0].name);
   const bool named_time1 =
       time1 && names_a_time(c[1].name) && !names_a_time(c[0].name) && !c[0].name.empty();
-  const bool time0 =
-      time_like(0) && (!counts0 || names_a_time(c[0].name)) && !named_count0 && !named_time1;
+  // A first column of rising fractions with an odd field or two is a time
+  // with a fault (a run then warns of it), not an index to skip: taken for
+  // an index, the time would come from the channels.
+  const bool faulty_time0 =
+      several && !c[0].numbers && !c[0].clock_stamps && c[0].steps >= 2 && c[0].odd_line > 0 &&
+      std::int64_t{c[0].rises} * 10 >= std::int64_t{c[0].steps} * 9 && !names_an_index(c[0].name);
+  const bool time0 = (time_like(0) || faulty_time0) && (!counts0 || names_a_time(c[0].name)) &&
+                     !named_count0 && !named_time1;
   const auto add = [&finding](int index_column, int time_column, bool fallback = false) {
     layout_reading reading;
     reading.fallback = fallback;

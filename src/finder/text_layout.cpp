@@ -22,7 +22,6 @@ namespace {
 // The lines to look at, without their line feeds; `whole` tells whether
 // they are all of the file.
 std::vector<std::string_view> sample_lines(std::string_view sample, bool whole_file, bool& whole) {
-  if (sample.starts_with("\xEF\xBB\xBF")) sample.remove_prefix(3);
   std::vector<std::string_view> lines;
   while (!sample.empty() && lines.size() < static_cast<std::size_t>(layout_sample_lines)) {
     const std::size_t feed = sample.find('\n');
@@ -131,7 +130,8 @@ layout_finding finding_of(const std::vector<std::string_view>& lines, const synt
 
 }  // namespace
 
-layout_finding find_layout(std::string_view sample, bool whole_file) {
+layout_finding find_layout(std::string_view sample, bool whole_file, bool bom_taken) {
+  if (!bom_taken && sample.starts_with("\xEF\xBB\xBF")) sample.remove_prefix(3);
   bool whole = false;
   const std::vector<std::string_view> lines = sample_lines(sample, whole_file, whole);
   if (lines.empty()) {

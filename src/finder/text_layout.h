@@ -10,5 +10,8 @@
 
 // Finds the layout of `sample`, the start of a file: lines ending in line
 // feeds, of which an unfinished last one is left out unless `whole_file`.
-// Never reads past the sample; looks at up to layout_sample_lines lines.
-layout_finding find_layout(std::string_view sample, bool whole_file);
+// A UTF-8 byte-order mark at its start is taken off, as the input file
+// takes it, unless `bom_taken` says the input file took one already (a
+// second one is then text, as a run reads it). Never reads past the
+// sample; looks at up to layout_sample_lines lines.
+layout_finding find_layout(std::string_view sample, bool whole_file, bool bom_taken = false);
