@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -198,6 +199,95 @@ TEST(layout_report, names_the_layout_and_its_command_converts_the_file_exactly) 
       EXPECT_EQ(channel_files(dir, prefix, reading.channels),
                 channel_files(dir, "plain", reading.channels));
     }
+  }
+}
+
+// A random recording in one of the layouts the finder reads, and the same
+// values in the plain layout, from which a run gives the bytes the printed
+// command must give: the independent reading of this test.
+struct random_recording {
+  std::string text;   // as a recorder wrote it
+  std::string plain;  // index, time in seconds, channels, blanks between
+  int channels = 0;
+};
+
+random_recording random_file(std::mt19937_64& rng) {
+  const char delimiters[] = {' ', ',', ';', '\t'};
+  const char separator = delimiters[rng() % 4];
+  const bool comma = separator != ',' && rng() % 3 == 0;
+  const bool index = rng() % 2 == 0;
+  const int time = static_cast<int>(rng() % 3);  // seconds, milliseconds named, none
+  random_recording r;
+  r.channels = 1 + static_cast<int>(rng() % 6);
+  const int free_lines = static_cast<int>(rng() % 3);
+  for (int k = 0; k < free_lines; ++k) r.text += "Bench rig, run 7\n";
+  if (time == 2) r.text += "Sample rate: 250 Hz\n";
+  std::vector<std::string> names;
+  if (index) names.emplace_back("Index");
+  if (time == 0) names.emplace_back("t");
+  if (time == 1) names.emplace_back("time_ms");
+  for (int k = 1; k <= r.channels; ++k) names.push_back("ch" + std::to_string(k));
+  for (std::size_t k = 0; k < names.size(); ++k)
+    r.text += (k > 0 ? std::string(1, separator) : "") + names[k];
+  r.text += "\n";
+  const int lines = 10 + static_cast<int>(rng() % 60);
+  char buffer[64];
+  for (int p = 0; p < lines; ++p) {
+    std::vector<std::string> fields;
+    std::string plain = std::to_string(p + 1);
+    if (index) fields.push_back(std::to_string(p + 1));
+    if (time == 0) {
+      std::snprintf(buffer, sizeof buffer, "%.3f", p * 0.002);
+      plain += std::string(" ") + buffer;
+      if (comma) buffer[1] = ',';
+      fields.emplace_back(buffer);
+    } else {
+      // As a run makes them: milliseconds divided by 1000, or line i at i / 250.
+      const auto seconds = time == 1 ? static_cast<float>(static_cast<double>(p * 4) / 1e3)
+                                     : static_cast<float>(static_cast<double>(p) * 1 / 250);
+      if (time == 1) fields.push_back(std::to_string(p * 4));
+      std::snprintf(buffer, sizeof buffer, " %.9g", static_cast<double>(seconds));
+      plain += buffer;
+    }
+    for (int k = 0; k < r.channels; ++k) {
+      std::snprintf(buffer, sizeof buffer, "%.3f",
+                    static_cast<double>(static_cast<int>(rng() % 20001) - 10000) / 1000);
+      std::string value = buffer;
+      plain += " " + value;
+      if (comma) value[value.find('.')] = ',';
+      fields.push_back(value);
+    }
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+      r.text += (k > 0 ? std::string(1, separator) : "") + fields[k];
+    }
+    r.text += "\n";
+    r.plain += plain + "\n";
+  }
+  return r;
+}
+
+// Random recordings of every layout: the command --inspect prints, run as
+// printed, gives the bytes of the same values in the plain layout.
+TEST(layout_report, random_recordings_convert_as_their_values_in_the_plain_layout) {
+  std::mt19937_64 rng(4013);
+  // Under Wine each run takes a second: a few there, the many natively.
+  const int trials = under_runner() ? 6 : 120;
+  for (int trial = 0; trial < trials; ++trial) {
+    const random_recording r = random_file(rng);
+    SCOPED_TRACE(r.text.substr(0, 300));
+    temp_dir dir;
+    write_file(dir.file("rec.txt"), r.text);
+    const run_result reported = run_chansep(dir, "", {"--inspect", "rec.txt"});
+    ASSERT_EQ(reported.status, 0) << reported.console;
+    const std::vector<std::string> commands = commands_in(reported.console);
+    ASSERT_EQ(commands.size(), 1u) << reported.console;
+    const run_result converted = run_printed(dir, commands[0], "");
+    ASSERT_EQ(converted.status, 0) << converted.console;
+    write_file(dir.file("plain.txt"), r.plain);
+    ASSERT_EQ(run_chansep(dir, "plain.txt plain " + std::to_string(r.channels) + " 2 2 0\n").status,
+              0);
+    EXPECT_EQ(channel_files(dir, "rec", r.channels), channel_files(dir, "plain", r.channels))
+        << commands[0];
   }
 }
 
