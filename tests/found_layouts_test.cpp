@@ -215,21 +215,41 @@ random_recording random_file(std::mt19937_64& rng) {
   const char delimiters[] = {' ', ',', ';', '\t'};
   const char separator = delimiters[rng() % 4];
   const bool comma = separator != ',' && rng() % 3 == 0;
-  const bool index = rng() % 2 == 0;
-  const int time = static_cast<int>(rng() % 3);  // seconds, milliseconds named, none
+  // The time: seconds, named milliseconds, clock stamps, a header's rate,
+  // or a wristband's preamble (its start time and its rate repeated in
+  // every field, no names), which takes no index.
+  const int time = static_cast<int>(rng() % 5);
+  const bool preamble = time == 4;
+  const bool index = !preamble && rng() % 2 == 0;
+  // A label between the time and the channels, which --columns leaves out.
+  const bool label = time <= 2 && rng() % 4 == 0;
   random_recording r;
-  r.channels = 1 + static_cast<int>(rng() % 6);
-  const int free_lines = static_cast<int>(rng() % 3);
+  // One number a line with a decimal comma reads two ways, which the
+  // finder rightly names: two channels at least then.
+  const bool one_field_reads_two_ways = comma && !index && time >= 3;
+  r.channels = (preamble || one_field_reads_two_ways ? 2 : 1) + static_cast<int>(rng() % 6);
+  const int free_lines = preamble ? 0 : static_cast<int>(rng() % 3);
   for (int k = 0; k < free_lines; ++k) r.text += "Bench rig, run 7\n";
-  if (time == 2) r.text += "Sample rate: 250 Hz\n";
-  std::vector<std::string> names;
-  if (index) names.emplace_back("Index");
-  if (time == 0) names.emplace_back("t");
-  if (time == 1) names.emplace_back("time_ms");
-  for (int k = 1; k <= r.channels; ++k) names.push_back("ch" + std::to_string(k));
-  for (std::size_t k = 0; k < names.size(); ++k)
-    r.text += (k > 0 ? std::string(1, separator) : "") + names[k];
-  r.text += "\n";
+  if (time == 3) r.text += "Sample rate: 250 Hz\n";
+  const auto line_of = [separator](const std::vector<std::string>& fields) {
+    std::string text;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+      text += (k > 0 ? std::string(1, separator) : "") + fields[k];
+    }
+    return text + "\n";
+  };
+  if (preamble) {
+    r.text += line_of(std::vector<std::string>(static_cast<std::size_t>(r.channels), "1640995200"));
+    r.text += line_of(std::vector<std::string>(static_cast<std::size_t>(r.channels), "250"));
+  } else {
+    std::vector<std::string> names;
+    if (index) names.emplace_back("Index");
+    if (time == 0 || time == 2) names.emplace_back("t");
+    if (time == 1) names.emplace_back("time_ms");
+    if (label) names.emplace_back("label");
+    for (int k = 1; k <= r.channels; ++k) names.push_back("ch" + std::to_string(k));
+    r.text += line_of(names);
+  }
   const int lines = 10 + static_cast<int>(rng() % 60);
   char buffer[64];
   for (int p = 0; p < lines; ++p) {
@@ -242,13 +262,21 @@ random_recording random_file(std::mt19937_64& rng) {
       if (comma) buffer[1] = ',';
       fields.emplace_back(buffer);
     } else {
-      // As a run makes them: milliseconds divided by 1000, or line i at i / 250.
-      const auto seconds = time == 1 ? static_cast<float>(static_cast<double>(p * 4) / 1e3)
-                                     : static_cast<float>(static_cast<double>(p) * 1 / 250);
+      // As a run makes them: milliseconds divided by 1000, stamps' nanoseconds
+      // since the first divided by 1e9, or line i at i / 250.
+      const double seconds = time == 1   ? static_cast<double>(p * 4) / 1e3
+                             : time == 2 ? static_cast<double>(std::int64_t{p} * 10000000) / 1e9
+                                         : static_cast<double>(p) * 1 / 250;
       if (time == 1) fields.push_back(std::to_string(p * 4));
-      std::snprintf(buffer, sizeof buffer, " %.9g", static_cast<double>(seconds));
+      if (time == 2) {
+        std::snprintf(buffer, sizeof buffer, "10:58:%02d.%03d", p / 100, p % 100 * 10);
+        fields.emplace_back(buffer);
+      }
+      std::snprintf(buffer, sizeof buffer, " %.9g",
+                    static_cast<double>(static_cast<float>(seconds)));
       plain += buffer;
     }
+    if (label) fields.emplace_back("S1:");
     for (int k = 0; k < r.channels; ++k) {
       std::snprintf(buffer, sizeof buffer, "%.3f",
                     static_cast<double>(static_cast<int>(rng() % 20001) - 10000) / 1000);
@@ -257,10 +285,7 @@ random_recording random_file(std::mt19937_64& rng) {
       if (comma) value[value.find('.')] = ',';
       fields.push_back(value);
     }
-    for (std::size_t k = 0; k < fields.size(); ++k) {
-      r.text += (k > 0 ? std::string(1, separator) : "") + fields[k];
-    }
-    r.text += "\n";
+    r.text += line_of(fields);
     r.plain += plain + "\n";
   }
   return r;
@@ -269,9 +294,9 @@ random_recording random_file(std::mt19937_64& rng) {
 // Random recordings of every layout: the command --inspect prints, run as
 // printed, gives the bytes of the same values in the plain layout.
 TEST(layout_report, random_recordings_convert_as_their_values_in_the_plain_layout) {
-  std::mt19937_64 rng(4013);
+  std::mt19937_64 rng(777);
   // Under Wine each run takes a second: a few there, the many natively.
-  const int trials = under_runner() ? 6 : 120;
+  const int trials = under_runner() ? 6 : 300;
   for (int trial = 0; trial < trials; ++trial) {
     const random_recording r = random_file(rng);
     SCOPED_TRACE(r.text.substr(0, 300));

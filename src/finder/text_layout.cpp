@@ -171,8 +171,15 @@ layout_finding find_layout(std::string_view sample, bool whole_file, bool bom_ta
         (reads_better(chosen, other) && !one_number_a_line) || read_alike(lines, chosen, other)) {
       continue;
     }
-    const layout_finding second = finding_of(lines, other);
+    layout_finding second = finding_of(lines, other);
     if (!second.found) continue;
+    // A header line that names the columns under one syntax only settles it.
+    if (!finding.names_line.empty() && second.names_line.empty()) continue;
+    if (finding.names_line.empty() && !second.names_line.empty()) {
+      second.whole_file = whole;
+      finding = second;
+      break;
+    }
     for (const layout_reading& reading : second.readings) finding.readings.push_back(reading);
     if (!finding.ambiguity.empty()) finding.ambiguity += "; ";
     finding.ambiguity +=
