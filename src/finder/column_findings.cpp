@@ -60,22 +60,26 @@ std::size_t steady_start(const std::vector<line_shape>& shapes) {
   return shapes.size();
 }
 
-// Whether every field of `line` that holds a number is the same number, not
-// 0, on two fields or more.
-bool repeats_one_value(const line_shape& line) {
+// The number every field of `line` holds that is not empty, when it is the
+// same on two fields or more and not 0; 0 otherwise.
+double repeated_value(const line_shape& line) {
   int numbers = 0;
   double value = 0;
   for (std::size_t j = 0; j < line.numbers.size(); ++j) {
     const double v = line.numbers[j];
     if (std::isnan(v)) {
-      if (line.kinds[j] != field_kind::empty) return false;
+      if (line.kinds[j] != field_kind::empty) return 0;
       continue;
     }
-    if (numbers > 0 && v != value) return false;
+    if (numbers > 0 && v != value) return 0;
     value = v;
     ++numbers;
   }
-  return numbers >= 2 && value != 0;
+  return numbers >= 2 ? value : 0;
+}
+
+bool repeats_one_value(const line_shape& line) {
+  return repeated_value(line) != 0;
 }
 
 // Whether line `i`, data-like, is rather a numeric preamble line before the
@@ -242,6 +246,11 @@ void take_field(column_finding& column, std::string_view field, char mark, std::
 }
 
 }  // namespace
+
+double repeated_value_of(std::string_view line, syntax_choice syntax) {
+  std::vector<std::string_view> fields;
+  return repeated_value(shape_of(line, syntax, fields));
+}
 
 syntax_trial try_syntax(const std::vector<std::string_view>& lines, syntax_choice syntax,
                         bool whole_file) {

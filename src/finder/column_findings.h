@@ -22,6 +22,10 @@ struct syntax_trial {
   std::vector<column_finding> columns;
 };
 
+// The number a line repeats in every field that is not empty (two or
+// more), not 0, as a preamble's start time or rate; 0 for any other line.
+double repeated_value_of(std::string_view line, syntax_choice syntax);
+
 // What the data lines of `lines` hold under `syntax`; not found when no
 // line starts data or no column holds a number on every data line. With
 // `whole_file`, a last line shorter than the data lines, which a run may

@@ -115,14 +115,12 @@ double hertz_in(std::string_view unit) {
   return unit.empty() || unit == "hz" ? 1 : unit == "khz" ? 1e3 : unit == "mhz" ? 1e6 : 0;
 }
 
-// Seconds in an interval's unit: 1 for none or "s", 1e-3 "ms", ...; 0 for
-// any other.
+// Seconds in an interval's unit, as unit_in_name reads a unit's word: 1
+// for none; 0 for a word of no unit.
 double seconds_in(std::string_view unit) {
-  return unit.empty() || unit == "s" || unit == "sec"            ? 1
-         : unit == "ms" || unit == "msec"                        ? 1e-3
-         : unit == "us" || unit == "usec" || unit == "\xC2\xB5s" ? 1e-6
-         : unit == "ns"                                          ? 1e-9
-                                                                 : 0;
+  if (unit.empty()) return 1;
+  const time_unit named = unit_in_name(unit);
+  return named == time_unit::unnamed ? 0 : 1 / seconds_divisor(named);
 }
 
 // The number at token `n` of `tokens` with its unit: in the token itself,

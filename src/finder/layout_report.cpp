@@ -66,7 +66,7 @@ const char* role_words(column_role role) {
 }
 
 // The columns of the first reading, one a line.
-std::string columns_text(const layout_finding& finding, const layout_reading& reading) {
+std::string column_list_text(const layout_finding& finding, const layout_reading& reading) {
   std::string text = "Columns:\n";
   int channel = 0;
   for (std::size_t j = 0; j < finding.columns.size(); ++j) {
@@ -187,7 +187,7 @@ std::string layout_report_text(std::string_view name, const file_layout& found) 
   if (used->layout.delimiter == finding.delimiter &&
       used->layout.decimal_comma == finding.decimal_comma &&
       used->roles.size() == finding.columns.size()) {
-    text += columns_text(finding, *used);
+    text += column_list_text(finding, *used);
   }
   if (found.readings.empty()) {
     const std::string options = layout_options_text(*used);

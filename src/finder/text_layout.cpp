@@ -40,22 +40,6 @@ std::vector<std::string_view> sample_lines(std::string_view sample, bool whole_f
   return lines;
 }
 
-// The value a header line of numbers alone repeats in every field (two or
-// more), as a wristband's preamble gives its start time and its rate; 0
-// for any other line.
-double repeated_value(std::string_view line, syntax_choice syntax) {
-  std::vector<std::string_view> fields;
-  if (split_fields(line, syntax, fields) < 2) return 0;
-  double repeated = 0;
-  for (std::size_t j = 0; j < fields.size(); ++j) {
-    double value = 0;
-    if (kind_of(fields[j], mark_of(syntax), value) != field_kind::number) return 0;
-    if (j > 0 && value != repeated) return 0;
-    repeated = value;
-  }
-  return repeated;
-}
-
 // A rate from the numeric preamble: the one header line that repeats a
 // plausible rate in every field (a start time in seconds since 1970 is
 // none: it is beyond the highest rate).
@@ -63,7 +47,7 @@ void take_preamble_rate(const std::vector<std::string_view>& lines, const syntax
                         layout_finding& finding) {
   int found = 0;
   for (std::size_t k = 0; k < trial.start; ++k) {
-    const double value = repeated_value(lines[k], trial.syntax);
+    const double value = repeated_value_of(lines[k], trial.syntax);
     if (!(value >= lowest_rate && value <= highest_rate)) continue;
     if (++found > 1) {
       finding.header_rate = 0;

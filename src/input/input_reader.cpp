@@ -48,8 +48,7 @@ std::size_t read_fields(const char* c, const data_line& line, float* column, con
         return row;
       }
     }
-  }
-  if (!index) {
+  } else {
     c = parse_field<syntax::mark, in_room>(syntax::first_field(c, line), read_end,
                                            column[row * block_lines]);
     ++row;
@@ -95,14 +94,6 @@ std::size_t read_fields(const char* c, const data_line& line, float* column, con
   return line_column(table, p);
 }
 
-// Whether the bytes from `p` to `end` are all whitespace.
-bool only_blanks(const char* p, const char* end) {
-  for (; p != end; ++p) {
-    if (!is_space(*p)) return false;
-  }
-  return true;
-}
-
 // Counts a blank line read after data line `p` - 1, for the file line of
 // the last data line.
 [[gnu::noinline]] void count_blank_line(std::int32_t p) {
@@ -144,7 +135,7 @@ template <class syntax, bool picks>
   // Lines go the whole-line way (whole_lines.h) while it takes them; once
   // more than one in eight past the first 64 go the general way, it is not
   // tried again.
-  bool whole_lines = !converts_time && whole_lines_allowed && !picks;
+  bool whole_lines = !converts_time && whole_lines_allowed;
   // After data line `data`, taken either way: its time (from the rate, or
   // checked against the line before's), and the next line's place.
   const auto next_line = [&](const data_line& data) {
@@ -163,6 +154,7 @@ template <class syntax, bool picks>
     // path (--time-unit=ms, callgrind); so it costs 1 there, and 2 on the
     // whole-line path.
     input_file_record& in = *reader.in;
+    // With --columns (a constant here) no line goes the whole-line way.
     if (!picks && whole_lines && p != reader.room_end) {
       whole_line taken;
       const char* const first = unread_input(in);
@@ -192,7 +184,8 @@ template <class syntax, bool picks>
     }
     // The file's last line, when a recorder stopped in the middle of it:
     // left out, and named.
-    if (in.at_end && p >= 2 && only_blanks(line_end, input_read_end(in)) &&
+    if (in.at_end && p >= 2 &&
+        field_scan::skip_space(line_end, input_read_end(in)) == input_read_end(in) &&
         cut_off_last_line<syntax>({line.data(), last, p}, columns, converts_time)) {
       result.cut_line = input_lines_read(in);
       result.cut_text = std::string(line.substr(0, max_quoted_field));
