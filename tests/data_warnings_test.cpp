@@ -86,6 +86,15 @@ TEST(data_warnings, name_what_may_not_be_meant_with_its_first_place) {
        "0.0000000e+000 1.6409952e+009\n3.1250000e-002 3.2000000e+001\n6.2500000e-002 "
        "5.0000000e-001\n9.3750000e-002 2.5000000e-001\n",
        {"--rate=32"}},
+      {"numbers a million times beyond the lines after them",
+       "1 2e7 1e7\n2 0.5 0.25\n3 0.25 0.5\n",
+       "2 2 2 0",
+       "\n Warning:  the first data line, line 1, holds numbers far beyond the lines after them "
+       "(one value in every channel, or a million times more): they may be header lines, such as "
+       "a start time or a rate. Check the number of header lines. \n",
+       "0.0000000e+000 2.0000000e+007\n3.1250000e-002 5.0000000e-001\n6.2500000e-002 "
+       "2.5000000e-001\n",
+       {"--rate=32"}},
       {"a shock on the first line is no preamble", "1 0 500 -300\n2 0.5 0.1 0.2\n3 1 0.2 0.1\n",
        "2 2 2 0", "",
        "0.0000000e+000 5.0000000e+002\n5.0000000e-001 1.0000000e-001\n1.0000000e+000 "

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -203,6 +204,34 @@ TEST(layout_finder, takes_the_rate_from_the_line_that_names_it) {
     EXPECT_EQ(f.header_rate, t.rate);
     EXPECT_EQ(f.header_interval, t.interval);
     EXPECT_EQ(f.header_rate_line, t.line);
+  }
+}
+
+// A spreadsheet's dates and times at 1 Hz and at 100 Hz are days, counted
+// from the first; seconds from 25,000 at 10 Hz are not.
+TEST(layout_finder, reads_spreadsheet_dates_as_days) {
+  struct dates_case {
+    double start;
+    double step;
+    time_unit unit;
+  };
+  const dates_case cases[] = {
+      {43265.5, 1.0 / 86400, time_unit::d},
+      {43265.5, 0.01 / 86400, time_unit::d},
+      {25000, 0.1, time_unit::unnamed},
+  };
+  for (const dates_case& t : cases) {
+    std::string text = "t,x\n";
+    char line[64];
+    for (int i = 0; i < 40; ++i) {
+      std::snprintf(line, sizeof line, "%.10f,%d.5\n", t.start + i * t.step, i % 3);
+      text += line;
+    }
+    SCOPED_TRACE(text.substr(0, 80));
+    const layout_finding f = find_layout(text, true);
+    ASSERT_TRUE(f.found) << f.problem;
+    EXPECT_EQ(f.readings.front().layout.unit, t.unit);
+    EXPECT_EQ(f.readings.front().layout.relative_time, t.unit == time_unit::d);
   }
 }
 
