@@ -127,9 +127,15 @@ TEST(layout_report, names_the_layout_and_its_command_converts_the_file_exactly) 
       {"colon_clock.csv", {{"--no-index " + semicolon, 3, 1, "colon_clock.legacy.txt", ""}}},
       // Words between the channels: not read, and every channel converted.
       {"text_column.csv", {{"--columns=1-2,4 --delimiter=,", 2, 1, "text_column.legacy.txt", ""}}},
-      // A logger's label between the time and the channels.
       // An oscilloscope's settings beside its samples, the time in column 4.
       {"oscilloscope.csv", {{"--columns=4-5 --delimiter=,", 1, 0, "oscilloscope.legacy.txt", ""}}},
+      // A rig's settings as names and values in the first lines' columns 1-2,
+      // its sample interval among them, the waveforms in columns 3-4.
+      {"shock_tube.csv",
+       {{"--columns=3-4 --rate=1000000 --delimiter=,", 2, 3, "shock_tube.legacy.txt", ""}}},
+      // Rows whose names an exporter left empty, under a line naming the rest.
+      {"row_names_left_out.csv", {{"--delimiter=,", 2, 1, "row_names_left_out.legacy.txt", ""}}},
+      // A logger's label between the time and the channels.
       {"label_column.csv",
        {{"--columns=1,3-5 --delimiter=,", 3, 1, "label_column.legacy.txt", ""}}},
       {"empty_fields.csv", {{csv, 3, 1, "empty_fields.legacy.txt", ""}}},
@@ -356,6 +362,20 @@ TEST(layout_report, lists_each_column_with_its_role_and_name) {
        "   3  channel 2                     \"y\"\n"
        "   4  text: not every line holds a number, it would read as 0 (line 2: \"ok\")  "
        "\"note\"\n"},
+      // Names on the first line, the settings' lines shorter.
+      {"shock_tube.csv",
+       "Columns:\n"
+       "   1  not read                      \"Setting\"\n"
+       "   2  not read                      \"Value\"\n"
+       "   3  channel 1                     \"Pressure 1 (V)\"\n"
+       "   4  channel 2                     \"Pressure 2 (V)\"\n"},
+      // Names for the columns after the empty ones every line starts with.
+      {"row_names_left_out.csv",
+       "Columns:\n"
+       "   1  index, not converted\n"
+       "   2  time in seconds               \"time\"\n"
+       "   3  channel 1                     \"x\"\n"
+       "   4  channel 2                     \"y\"\n"},
   };
   for (const columns_case& t : cases) {
     SCOPED_TRACE(t.file);

@@ -191,7 +191,8 @@ struct column_state {
   double previous = 0;  // the number on the line before, or its clock stamp's seconds
   clock_stamp first_stamp;
   std::int64_t days = 0;
-  bool seen = false;  // a number or a clock stamp was taken
+  bool seen = false;           // a number or a clock stamp was taken
+  std::int32_t empty_run = 0;  // empty fields since the last field that held something
 };
 
 // Adds the field of data line `file_line` to its column's finding; a
@@ -204,12 +205,15 @@ void take_field(column_finding& column, std::string_view field, char mark, std::
     return;
   }
   if (field.empty()) {
+    ++state.empty_run;
+    ++column.empty_fields;
     if (column.odd_line == 0) {
       column.odd_line = file_line;
       column.odd_text.clear();
     }
     return;
   }
+  state.empty_run = 0;
   const bool first_line = !state.seen;
   double value = 0;
   const field_kind kind = kind_of(field, mark, value);
@@ -279,9 +283,16 @@ syntax_trial try_syntax(const std::vector<std::string_view>& lines, syntax_choic
                  states[j]);
     }
   }
-  // A column of empty fields alone holds neither numbers nor stamps.
+  // A column of empty fields alone, or of settings beside the samples
+  // (filled on the first lines only: empty on most lines, or on a quarter
+  // of them and at least 8, all at the end), holds neither numbers nor
+  // stamps; an empty field here and there does not change a column's role.
   for (std::size_t j = 0; j < trial.columns.size(); ++j) {
-    if (states[j].seen) continue;
+    const std::int32_t empty = trial.columns[j].empty_fields;
+    const bool settings =
+        std::int64_t{empty} * 2 > trial.data_lines ||
+        (states[j].empty_run == empty && empty >= 8 && std::int64_t{empty} * 4 >= trial.data_lines);
+    if (states[j].seen && !settings) continue;
     column_finding& column = trial.columns[j];
     column.numbers = column.clock_stamps = false;
     column.integers = column.counts_by_one = column.increasing = false;
@@ -322,13 +333,27 @@ bool read_alike(const std::vector<std::string_view>& lines, const syntax_trial& 
 
 void take_names(const std::vector<std::string_view>& lines, const syntax_trial& trial,
                 layout_finding& finding) {
+  // Data lines that start with empty fields (an exporter's row names left
+  // out) may be named by a line without those fields.
+  std::size_t leading_empty = 0;
+  while (leading_empty < finding.columns.size() &&
+         finding.columns[leading_empty].empty_fields == finding.data_lines) {
+    ++leading_empty;
+  }
   std::size_t k = trial.start;
   std::vector<std::string_view> fields;
   while (k > 0) {
     --k;
     const int count = split_fields(lines[k], trial.syntax, fields);
     if (count == 0) continue;
-    if (count < trial.fields || count > trial.fields + 2) return;
+    if (count > trial.fields + 2) return;
+    std::size_t shift = 0;
+    if (count < trial.fields) {
+      // A setting's line of fewer fields between the names and the data
+      // (a start time, an interval) is passed over.
+      if (count + static_cast<int>(leading_empty) != trial.fields) continue;
+      shift = leading_empty;
+    }
     bool text = false;
     for (std::string_view field : fields) {
       double value = 0;
@@ -338,8 +363,9 @@ void take_names(const std::vector<std::string_view>& lines, const syntax_trial& 
     std::string_view line = lines[k];
     while (!line.empty() && is_space(line.back())) line.remove_suffix(1);
     finding.names_line = std::string(line);
-    for (std::size_t j = 0; j < finding.columns.size() && j < fields.size(); ++j) {
-      finding.columns[j].name = std::string(fields[j]);
+    finding.names_line_number = static_cast<std::int64_t>(k) + 1;
+    for (std::size_t j = 0; j + shift < finding.columns.size() && j < fields.size(); ++j) {
+      finding.columns[j + shift].name = std::string(fields[j]);
     }
     return;
   }

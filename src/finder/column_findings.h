@@ -41,9 +41,12 @@ bool reads_better(const syntax_trial& a, const syntax_trial& b);
 bool read_alike(const std::vector<std::string_view>& lines, const syntax_trial& a,
                 const syntax_trial& b);
 
-// The columns' names from the last non-blank header line, when it splits
-// into as many fields as the data lines, or one or two more (a comment
-// column left empty, as some exporters write), and not all of them are
-// numbers: into `finding`'s columns and its names line.
+// The columns' names from the last header line that splits into as many
+// fields as the data lines, or one or two more (a comment column left
+// empty, as some exporters write), or as many as the data lines' fields
+// after the empty ones they all start with, and not all of them numbers:
+// into `finding`'s columns (from the first column not empty on every data
+// line, in that last case) and its names line. Shorter lines after it (a
+// setting's name and value) are passed over.
 void take_names(const std::vector<std::string_view>& lines, const syntax_trial& trial,
                 layout_finding& finding);

@@ -30,19 +30,20 @@ enum class column_role : char {
 
 // What a column holds over the data lines looked at.
 struct column_finding {
-  std::string name;              // from the header line naming the columns, or empty
-  bool numbers = true;           // a number on every data line that reaches this column
-  bool clock_stamps = true;      // a clock stamp on every data line that reaches it
-  bool integers = true;          // whole numbers only
-  bool increasing = true;        // each number above the one on the line before
-  std::int32_t steps = 0;        // lines after the first with a number (or a clock stamp) here
-  std::int32_t rises = 0;        // of them, those above the line before
-  bool counts_by_one = true;     // whole numbers, each one above the line before's
-  double first = 0;              // the number on the first data line
-  double last = 0;               // the number on the last data line that has one
-  std::int64_t odd_line = 0;     // the first data line (in the file, from 1) without a number
-  std::string odd_text;          // what that line holds there, up to max_quoted_field bytes
-  std::int32_t short_lines = 0;  // data lines that end before this column
+  std::string name;               // from the header line naming the columns, or empty
+  bool numbers = true;            // a number on every data line that reaches this column
+  bool clock_stamps = true;       // a clock stamp on every data line that reaches it
+  bool integers = true;           // whole numbers only
+  bool increasing = true;         // each number above the one on the line before
+  std::int32_t steps = 0;         // lines after the first with a number (or a clock stamp) here
+  std::int32_t rises = 0;         // of them, those above the line before
+  bool counts_by_one = true;      // whole numbers, each one above the line before's
+  double first = 0;               // the number on the first data line
+  double last = 0;                // the number on the last data line that has one
+  std::int64_t odd_line = 0;      // the first data line (in the file, from 1) without a number
+  std::string odd_text;           // what that line holds there, up to max_quoted_field bytes
+  std::int32_t short_lines = 0;   // data lines that end before this column
+  std::int32_t empty_fields = 0;  // data lines with an empty field here
 };
 
 // One way to convert the file: the layout options, the answers and what
@@ -65,12 +66,13 @@ struct layout_finding {
   bool found = false;
   std::string problem;  // why no layout was found: "it holds no data lines ..."
   std::int32_t lines_looked_at = 0;
-  bool whole_file = false;           // the lines looked at are the whole file
-  std::int32_t header_lines = 0;     // lines before the first data line, blank ones included
-  std::string names_line;            // the last header line, when it names the columns
-  std::int32_t data_lines = 0;       // data lines among the lines looked at
-  std::int64_t first_data_line = 0;  // in the file, from 1
-  char delimiter = 0;                // as data_layout::delimiter
+  bool whole_file = false;             // the lines looked at are the whole file
+  std::int32_t header_lines = 0;       // lines before the first data line, blank ones included
+  std::string names_line;              // the header line that names the columns, if one does
+  std::int64_t names_line_number = 0;  // that line, from 1
+  std::int32_t data_lines = 0;         // data lines among the lines looked at
+  std::int64_t first_data_line = 0;    // in the file, from 1
+  char delimiter = 0;                  // as data_layout::delimiter
   bool decimal_comma = false;
   int fields = 0;  // fields on the first data line
   std::vector<column_finding> columns;

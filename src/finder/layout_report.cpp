@@ -180,7 +180,12 @@ std::string layout_report_text(std::string_view name, const file_layout& found) 
   if (used == nullptr) return text + "No layout found: " + found.problem + ".\n";
   text += "Header: " + (finding.header_lines == 0 ? std::string("none")
                                                   : count_of(finding.header_lines, "line"));
-  if (!finding.names_line.empty()) text += "; the last names the columns:\n  " + finding.names_line;
+  if (!finding.names_line.empty()) {
+    text += finding.names_line_number == finding.header_lines
+                ? "; the last names the columns:\n  "
+                : "; line " + render_integer(finding.names_line_number) + " names the columns:\n  ";
+    text += finding.names_line;
+  }
   text +=
       "\nLayout: " + field_syntax_words(used->layout.delimiter, used->layout.decimal_comma) + "\n";
   // A reading of the other syntax a file allows has columns of its own.
