@@ -133,6 +133,9 @@ TEST(layout_report, names_the_layout_and_its_command_converts_the_file_exactly) 
       // its sample interval among them, the waveforms in columns 3-4.
       {"shock_tube.csv",
        {{"--columns=3-4 --rate=1000000 --delimiter=,", 2, 3, "shock_tube.legacy.txt", ""}}},
+      // A date and a clock in two columns, across midnight: the date not read.
+      {"date_and_clock.csv",
+       {{semicolon + " --decimal-comma", 2, 1, "date_and_clock.legacy.txt", ""}}},
       // Rows whose names an exporter left empty, under a line naming the rest.
       {"row_names_left_out.csv", {{"--delimiter=,", 2, 1, "row_names_left_out.legacy.txt", ""}}},
       // A logger's label between the time and the channels.
@@ -369,6 +372,12 @@ TEST(layout_report, lists_each_column_with_its_role_and_name) {
        "   2  not read                      \"Value\"\n"
        "   3  channel 1                     \"Pressure 1 (V)\"\n"
        "   4  channel 2                     \"Pressure 2 (V)\"\n"},
+      {"date_and_clock.csv",
+       "Columns:\n"
+       "   1  date, not read: a clock that starts again counts a day  \"Date\"\n"
+       "   2  time as clock stamps          \"Time\"\n"
+       "   3  channel 1                     \"X\"\n"
+       "   4  channel 2                     \"Y\"\n"},
       // Names for the columns after the empty ones every line starts with.
       {"row_names_left_out.csv",
        "Columns:\n"

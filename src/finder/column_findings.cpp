@@ -228,6 +228,11 @@ void take_field(column_finding& column, std::string_view field, char mark, std::
   double& previous = state.previous;
   if (kind != field_kind::clock) column.clock_stamps = false;
   if (kind != field_kind::number) {
+    clock_stamp date;
+    if (kind == field_kind::text && field.size() == 10 &&
+        read_clock_stamp(std::string(field) + " 00:00:00", mark, date)) {
+      ++column.dates;
+    }
     if (column.numbers && kind != field_kind::clock) {
       column.odd_line = file_line;
       column.odd_text = std::string(field.substr(0, max_quoted_field));

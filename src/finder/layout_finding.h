@@ -44,6 +44,7 @@ struct column_finding {
   std::string odd_text;           // what that line holds there, up to max_quoted_field bytes
   std::int32_t short_lines = 0;   // data lines that end before this column
   std::int32_t empty_fields = 0;  // data lines with an empty field here
+  std::int32_t dates = 0;         // data lines with a date alone here (2024-05-01)
 };
 
 // One way to convert the file: the layout options, the answers and what

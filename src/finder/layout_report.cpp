@@ -75,7 +75,14 @@ std::string column_list_text(const layout_finding& finding, const layout_reading
     line.insert(0, line.size() < 4 ? 4 - line.size() : 0, ' ');
     line += "  ";
     const column_role role = reading.roles[j];
-    line += role_words(role);
+    // A date beside a clock stamp, in a column of its own, is not read: the
+    // clock's days are counted where it starts again.
+    const bool dates = column.dates > 0 && column.dates + column.empty_fields == finding.data_lines;
+    if (role == column_role::index && dates && reading.clock_stamps) {
+      line += "date, not read: a clock that starts again counts a day";
+    } else {
+      line += role_words(role);
+    }
     if (role == column_role::channel) line.append(" ").append(render_integer(++channel));
     if (role == column_role::time) line += time_field_words(reading);
     if (role == column_role::text && column.odd_line > 0) {
