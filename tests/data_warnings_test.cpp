@@ -4,6 +4,7 @@
 // status 3.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,11 @@ TEST(data_warnings, name_what_may_not_be_meant_with_its_first_place) {
        "\n Warning:  the last line, line 4 (\"4 19\"), holds fewer numbers than asked for and a "
        "time unlike the lines before: it looks cut off as it was written, and was left out. \n",
        clean_out_1 + "1.0000000e+000 3.0000000e+000\n"},
+      {"a last line cut off, then a line end and blank lines",
+       "1 0 1 2\n2 0.5 2 4\n3 1 3 6\n4 19\n\n \n", "2 2 2 0",
+       "\n Warning:  the last line, line 4 (\"4 19\"), holds fewer numbers than asked for and a "
+       "time unlike the lines before: it looks cut off as it was written, and was left out. \n",
+       clean_out_1 + "1.0000000e+000 3.0000000e+000\n"},
       {"comma-separated: too few columns", "1,0.000000,-1.46e-03,2.5e-01\n2,0.001000,-1.40e-03\n",
        "2 2 2 0",
        "\n Warning:  no data line holds the 3 numbers asked for after its index (the time and 2 "
@@ -199,6 +205,34 @@ TEST(data_warnings, name_what_may_not_be_meant_with_its_first_place) {
     EXPECT_EQ(run.output("out.1"), t.out_1);
     EXPECT_FALSE(contains(run.output("out.par"), "Warning"));
   }
+}
+
+// A short line that ends the first read of the input (a megabyte), with a
+// time that looks cut, is no last line when more follow: it is converted
+// and warned about, and every line after it too.
+TEST(data_warnings, a_short_line_at_the_end_of_a_read_is_kept_when_lines_follow) {
+  std::string content;
+  int lines = 0;
+  const std::string cut_like = "0 7\n";  // time 0: not above the line before
+  while (content.size() + 40 < (std::size_t{1} << 20)) {
+    content += std::to_string(++lines) + " " + std::to_string(lines) + " 1 2\n";
+  }
+  const std::size_t pad = (std::size_t{1} << 20) - content.size() - cut_like.size();
+  content += std::to_string(++lines) + std::string(pad - std::to_string(lines).size(), ' ');
+  content += cut_like;
+  ASSERT_EQ(content.size(), std::size_t{1} << 20);
+  for (int k = 0; k < 3; ++k) {
+    content += std::to_string(++lines) + " " + std::to_string(lines) + " 1 2\n";
+  }
+  const run_on run(content, "in.txt out 2 2 2 0\n");
+  EXPECT_FALSE(contains(run.result.console, "cut off")) << run.result.console;
+  EXPECT_TRUE(contains(run.result.console,
+                       "the time does not increase on line " + std::to_string(lines - 3)))
+      << run.result.console;
+  EXPECT_TRUE(contains(run.output("out.par"), "n=" + std::to_string(lines) + " lines read"));
+  const std::string out_1 = run.output("out.1");
+  EXPECT_EQ(std::count(out_1.begin(), out_1.end(), '\n'), lines);
+  EXPECT_TRUE(contains(out_1, "\n0.0000000e+000 7.0000000e+000\n"));
 }
 
 }  // namespace

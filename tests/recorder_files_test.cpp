@@ -97,7 +97,7 @@ TEST(recorder_files, convert_to_the_times_they_mean) {
        "\n Warning:  line 3 holds only 1 of the 3 numbers asked for after its index (the time and "
        "2 channels); its missing channels repeat the line before (0 on the first line). Check for "
        "a recording cut short or columns left empty. \n"},
-      {"a last line of milliseconds cut before its time keeps the time before",
+      {"a line of milliseconds cut before its time keeps the time before",
        "cut_millis.txt",
        {"--time-unit=ms"},
        1,

@@ -135,6 +135,18 @@ bool read_more_input(input_file_record& in) {
   return true;
 }
 
+bool only_space_follows(input_file_record& in) {
+  for (std::size_t k = in.begin;; ++k) {
+    if (k == in.end) {
+      const std::size_t taken = in.end - in.begin;  // all blank
+      if (!read_more_input(in)) return in.at_end && !in.failed && !in.line_too_long;
+      k = in.begin + taken;
+    }
+    const char c = in.buffer[k];
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+  }
+}
+
 std::string_view read_ahead(input_file_record& in, std::int32_t lines, std::size_t bytes) {
   // Counted from the unread bytes' start, which a refill moves.
   std::size_t scanned = 0;

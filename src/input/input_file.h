@@ -101,6 +101,12 @@ inline void take_input(input_file_record& in, const char* next) {
 // max_line_bytes.
 bool read_more_input(input_file_record& in);
 
+// Whether nothing but blanks, tabs and line ends follows the bytes taken,
+// up to the end of the file: reads on while the unread bytes are blank,
+// which may move them (ask unread_input() again), and takes none of them.
+// False as soon as another byte comes, or when reading fails.
+bool only_space_follows(input_file_record& in);
+
 // Reads ahead in `in` until its unread bytes hold more than `lines` line
 // feeds, or a line feed at or after their first `bytes` bytes, or nothing
 // more can come (see read_more_input); returns the unread bytes, taking

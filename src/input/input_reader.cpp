@@ -147,6 +147,7 @@ template <class syntax, bool picks>
     ++column;
   };
   std::int32_t general_lines = 0;
+  std::string held_line;  // a line that ended the bytes read, while reading on
   for (;;) {
     // The input, taken from the reader's record at each line: handed in and
     // held in a register through the loop, it took one from the inlined
@@ -176,29 +177,39 @@ template <class syntax, bool picks>
     if (!read_line(in, line)) break;
     const char* const line_end = line.data() + line.size();  // in the input's buffer
     if constexpr (picks) line = picked_fields<syntax>(line);
-    const char* const last = line.data() + line.size();
-    const char* const c = syntax::line_start(line.data(), last);
+    const char* last = line.data() + line.size();
+    const char* c = syntax::line_start(line.data(), last);
     if (c == last) {  // a blank line is not a data line
       count_blank_line(p);
       continue;
     }
     // The file's last line, when a recorder stopped in the middle of it:
-    // left out, and named.
-    if (in.at_end && p >= 2 &&
-        field_scan::skip_space(line_end, input_read_end(in)) == input_read_end(in) &&
+    // left out, and named. A line that only ends the bytes read so far is
+    // the last when nothing but blanks follows; kept otherwise, read from a
+    // copy, since reading on moves the input's bytes.
+    bool copied = false;
+    if (p >= 2 && field_scan::skip_space(line_end, input_read_end(in)) == input_read_end(in) &&
         cut_off_last_line<syntax>({line.data(), last, p}, columns, converts_time)) {
-      result.cut_line = input_lines_read(in);
-      result.cut_text = std::string(line.substr(0, max_quoted_field));
-      while (!result.cut_text.empty() && is_space(result.cut_text.back())) {
-        result.cut_text.pop_back();
+      held_line.assign(line);
+      if (in.at_end || only_space_follows(in)) {
+        result.cut_line = input_lines_read(in);
+        result.cut_text = held_line.substr(0, max_quoted_field);
+        while (!result.cut_text.empty() && is_space(result.cut_text.back())) {
+          result.cut_text.pop_back();
+        }
+        break;
       }
-      break;
+      line = held_line;
+      last = line.data() + line.size();
+      c = syntax::line_start(line.data(), last);
+      copied = true;
     }
     if (p == reader.room_end) {
       column = room_for_block(p, columns, result);
       if (column == nullptr) break;
     }
-    const char* const read_end = picks ? last : input_read_end(in);  // a constant choice
+    // A constant choice, but for a copied line.
+    const char* const read_end = picks || copied ? last : input_read_end(in);
     const bool in_room = read_end - last >= data_number_room;
     const data_line data{line.data(), last, p};
     const char* number_end = nullptr;
