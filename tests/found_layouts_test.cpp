@@ -218,6 +218,8 @@ struct random_recording {
   std::string text;   // as a recorder wrote it
   std::string plain;  // index, time in seconds, channels, blanks between
   int channels = 0;
+  bool cut = false;     // the last line cut in its time, as a recorder stopped: left out
+  bool ragged = false;  // a line inside lacks its last channel: repeats the line before's
 };
 
 random_recording random_file(std::mt19937_64& rng) {
@@ -225,9 +227,9 @@ random_recording random_file(std::mt19937_64& rng) {
   const char separator = delimiters[rng() % 4];
   const bool comma = separator != ',' && rng() % 3 == 0;
   // The time: seconds, named milliseconds, clock stamps, a header's rate,
-  // or a wristband's preamble (its start time and its rate repeated in
-  // every field, no names), which takes no index.
-  const int time = static_cast<int>(rng() % 5);
+  // a wristband's preamble (its start time and its rate repeated in every
+  // field, no names), which takes no index, or a spreadsheet's dates.
+  const int time = static_cast<int>(rng() % 6);
   const bool preamble = time == 4;
   const bool index = !preamble && rng() % 2 == 0;
   // A label between the time and the channels, which --columns leaves out.
@@ -253,13 +255,17 @@ random_recording random_file(std::mt19937_64& rng) {
   } else {
     std::vector<std::string> names;
     if (index) names.emplace_back("Index");
-    if (time == 0 || time == 2) names.emplace_back("t");
+    if (time == 0 || time == 2 || time == 5) names.emplace_back("t");
     if (time == 1) names.emplace_back("time_ms");
     if (label) names.emplace_back("label");
     for (int k = 1; k <= r.channels; ++k) names.push_back("ch" + std::to_string(k));
     r.text += line_of(names);
   }
   const int lines = 10 + static_cast<int>(rng() % 60);
+  r.cut = time != 3 && time != 4 && rng() % 5 == 0;
+  r.ragged = r.channels >= 2 && rng() % 5 == 0;
+  const int ragged_line = r.ragged ? 3 + static_cast<int>(rng() % 5) : -1;
+  std::string last_value;
   char buffer[64];
   for (int p = 0; p < lines; ++p) {
     std::vector<std::string> fields;
@@ -272,11 +278,20 @@ random_recording random_file(std::mt19937_64& rng) {
       fields.emplace_back(buffer);
     } else {
       // As a run makes them: milliseconds divided by 1000, stamps' nanoseconds
-      // since the first divided by 1e9, or line i at i / 250.
+      // since the first divided by 1e9, days from the first (steps of 2^-17
+      // day, exact in both bases) times 86,400, or line i at i / 250.
       const double seconds = time == 1   ? static_cast<double>(p * 4) / 1e3
                              : time == 2 ? static_cast<double>(std::int64_t{p} * 10000000) / 1e9
+                             : time == 5 ? static_cast<double>(p) / 131072 * 86400
                                          : static_cast<double>(p) * 1 / 250;
       if (time == 1) fields.push_back(std::to_string(p * 4));
+      if (time == 5) {
+        std::snprintf(buffer, sizeof buffer, "45292.%017lld",
+                      static_cast<long long>(50000000000000000 + std::int64_t{p} * 762939453125));
+        std::string day = buffer;
+        if (comma) day[day.find('.')] = ',';
+        fields.push_back(day);
+      }
       if (time == 2) {
         std::snprintf(buffer, sizeof buffer, "10:58:%02d.%03d", p / 100, p % 100 * 10);
         fields.emplace_back(buffer);
@@ -290,12 +305,25 @@ random_recording random_file(std::mt19937_64& rng) {
       std::snprintf(buffer, sizeof buffer, "%.3f",
                     static_cast<double>(static_cast<int>(rng() % 20001) - 10000) / 1000);
       std::string value = buffer;
+      if (p == ragged_line && k == r.channels - 1) {
+        plain += " " + last_value;  // as the run fills it
+        continue;
+      }
+      if (k == r.channels - 1) last_value = value;
       plain += " " + value;
       if (comma) value[value.find('.')] = ',';
       fields.push_back(value);
     }
     r.text += line_of(fields);
     r.plain += plain + "\n";
+  }
+  if (r.cut) {
+    // The index, and the time's first character: no time a run can take.
+    std::vector<std::string> fields;
+    if (index) fields.push_back(std::to_string(lines + 1));
+    fields.emplace_back(time == 2 ? "1" : time == 5 ? "4" : "0");
+    r.text += line_of(fields);
+    r.text.pop_back();  // no line end
   }
   return r;
 }
@@ -312,14 +340,24 @@ TEST(layout_report, random_recordings_convert_as_their_values_in_the_plain_layou
     temp_dir dir;
     write_file(dir.file("rec.txt"), r.text);
     const run_result reported = run_chansep(dir, "", {"--inspect", "rec.txt"});
-    ASSERT_EQ(reported.status, 0) << reported.console;
     const std::vector<std::string> commands = commands_in(reported.console);
+    // A ragged line may leave the finder without a clean reading: then no
+    // command, and the line named.
+    if (r.ragged && commands.empty()) {
+      EXPECT_EQ(reported.status, 1);
+      EXPECT_TRUE(contains(reported.console, "Warning")) << reported.console;
+      continue;
+    }
+    ASSERT_EQ(reported.status, 0) << reported.console;
     ASSERT_EQ(commands.size(), 1u) << reported.console;
     const run_result converted = run_printed(dir, commands[0], "");
-    ASSERT_EQ(converted.status, 0) << converted.console;
+    // A warned run ends with status 3; a cut last line is named.
+    ASSERT_EQ(converted.status, r.cut || r.ragged ? 3 : 0) << converted.console;
+    EXPECT_EQ(contains(converted.console, "cut off as it was written"), r.cut) << converted.console;
     write_file(dir.file("plain.txt"), r.plain);
-    ASSERT_EQ(run_chansep(dir, "plain.txt plain " + std::to_string(r.channels) + " 2 2 0\n").status,
-              0);
+    const run_result plain =
+        run_chansep(dir, "plain.txt plain " + std::to_string(r.channels) + " 2 2 0\n");
+    ASSERT_EQ(plain.status, 0) << plain.console;
     EXPECT_EQ(channel_files(dir, "rec", r.channels), channel_files(dir, "plain", r.channels))
         << commands[0];
   }
