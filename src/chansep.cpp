@@ -3,6 +3,7 @@
 // the run ends.
 #include "chansep.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,34 +21,13 @@
 #include "input/statistics.h"
 #include "layout_command.h"
 #include "number/number_render.h"
+#include "options.h"
 #include "output/channel_files.h"
 #include "output/parameter_file.h"
+#include "run_answers.h"
 #include "run_status.h"
 
 namespace {
-
-// The answers of the dialogue, as typed (signed 32-bit).
-struct run_settings_record {
-  name_field prefix;
-  std::int32_t accelerometer_columns = 0;  // the answer to the column question
-  std::int32_t total_columns = 0;   // that answer plus one for the time, once accepted (2 to 17)
-  std::int32_t apply_scale = 0;     // 1 means scale the channels
-  std::int32_t input_unit = 0;      // 2 means the input is in millivolts, else volts
-  std::int32_t scale_format = 0;    // 1 means factors in G per volt, else mV per G
-  std::int32_t remove_mean = 0;     // 1 means remove each channel's mean
-  std::int32_t header_count = 0;    // header lines to skip
-  std::int32_t line_count = 0;      // data lines read
-  int channel_replacing_input = 0;  // the first channel whose file is the input file, or 0
-  bool key_wait = true;             // the run ends with the key wait (no --no-wait)
-  bool warned = false;              // the console gave a warning about the data
-  data_layout layout;               // how the data lines are laid out
-  bool layout_found = false;        // found in the file, with these answers
-  int found_channels = 0;
-  std::int32_t found_header_lines = 0;
-  // Multipliers that turn channel k's value (less its mean) into G, indexed
-  // by channel number: 1 unless the scale dialogue set them.
-  float scale_factors[max_total_columns] = {};
-};
 
 // The key wait at the end of every run that reached the dialogue, unless
 // the command line said --no-wait.
@@ -119,135 +99,6 @@ bool ask_input_file(const run_options& options, run_settings_record& run_setting
     return input_not_opened(name, input_open_failure_text(input_file));
   }
   say(" File: " + name + " opened. \n");
-  return true;
-}
-
-// Creates the parameter file with its input-file record; says why not.
-bool create_parameter_file(const run_settings_record& run_settings) {
-  if (open_parameter_file(run_settings.prefix.view(), input_file_name(input_file),
-                          input_file_identity(input_file)))
-    return true;
-  say_error(parameter_file_failure_text());
-  return false;
-}
-
-// Stage 4: the prefix, the output names and the parameter file. When a
-// channel file would be the input file, the parameter file waits for the
-// column count, which says whether that channel is written.
-bool ask_prefix(const run_options& options, run_settings_record& run_settings) {
-  say("\n\n Enter output filename prefix: (example:  testdata )\n");
-  constexpr const char* what = "output filename prefix";
-  std::string prefix;
-  switch (ask_name(what, prefix_capacity, prefix)) {
-    case name_answer::taken:
-      break;
-    case name_answer::ended:
-      say_error("the answers ended before the output filename prefix");
-      return false;
-    case name_answer::refused:
-      return false;
-  }
-  if (prefix_names_a_folder(prefix)) {
-    say_error("the output filename prefix \"" + quotable_text(prefix) +
-              "\" names a folder, not the start of a file name");
-    return false;
-  }
-  // With the input from the command line (a dropped file), the outputs go
-  // beside it unless the prefix names a folder.
-  if (options.input_given) {
-    prefix = prefix_beside(prefix, input_file_name(input_file));
-    if (!name_is_usable(what, prefix_capacity, prefix)) return false;
-  }
-  run_settings.prefix.assign(prefix);
-  form_output_names(prefix);
-  const std::string par_name = parameter_file_name(prefix);
-  if (is_input_file(input_file, par_name)) {
-    say_error("the parameter file " + par_name + " would replace the input file");
-    return false;
-  }
-  run_settings.channel_replacing_input =
-      channel_file_clashing_with(input_file_identity(input_file), max_total_columns);
-  return run_settings.channel_replacing_input != 0 || create_parameter_file(run_settings);
-}
-
-// Stage 5: the column count, recorded before it is checked. False when it
-// cannot be read or is out of range.
-bool ask_columns(run_settings_record& run_settings) {
-  say("\n This file assumes that the first column is an index \n and that the second column is "
-      "time(sec). \n");
-  if (!ask_int("\n\n How many columns of accelerometer data does the file have? \n",
-               run_settings.accelerometer_columns)) {
-    return false;
-  }
-  const std::int64_t total = std::int64_t{run_settings.accelerometer_columns} + 1;
-  const bool in_range = total >= 2 && total <= max_total_columns;
-  const int clash = run_settings.channel_replacing_input;
-  if (clash != 0) {
-    if (in_range && clash < total) {
-      say_error("the channel file " + std::string(channel_file_name(clash)) +
-                " would replace the input file");
-      return false;
-    }
-    if (!create_parameter_file(run_settings)) return false;
-  }
-  write_total_columns(total);
-  if (total > max_total_columns) {
-    say("\n\n Error:  maximum column limit=17 \n");
-    return false;
-  }
-  if (total < 2) {
-    say("\n\n Error:  minimum column limit=2 \n");
-    return false;
-  }
-  run_settings.total_columns = static_cast<std::int32_t>(total);
-  return true;
-}
-
-// Stage 6: whether to scale, the unit, the format and a factor per channel.
-// False when an answer cannot be read.
-bool ask_scale_factors(run_settings_record& run_settings) {
-  for (float& factor : run_settings.scale_factors) factor = 1.0f;
-  if (!ask_int("\n\n Apply a scale factor to the data? \n 1=yes 2=no\n", run_settings.apply_scale))
-    return false;
-  if (run_settings.apply_scale != 1) return true;
-  if (!ask_int("\n\n Select input unit \n1=volts   2=mV \n", run_settings.input_unit) ||
-      !ask_int("\n\n Select scale factor format \n1=G/volt   2=mV/G \n",
-               run_settings.scale_format)) {
-    return false;
-  }
-  for (int k = 1; k < run_settings.total_columns; ++k) {
-    float& factor = run_settings.scale_factors[k];
-    if (run_settings.scale_format == 1) {
-      if (!ask_real(
-              "\n\n Enter the scale factor for channel " + render_integer(k) + " (G/volt):   \n",
-              factor)) {
-        return false;
-      }
-      write_scale_factor(k, factor, run_settings.scale_format);
-    } else {
-      float millivolts_per_g = 1.0f;
-      if (!ask_real(
-              "\n\n Enter the scale factor for channel " + render_integer(k) + " (mV/G):   \n",
-              millivolts_per_g)) {
-        return false;
-      }
-      factor = static_cast<float>(1000.0 / millivolts_per_g);
-      write_scale_factor(k, millivolts_per_g, run_settings.scale_format);
-    }
-    if (run_settings.input_unit == 2) factor = static_cast<float>(factor / 1000.0);
-  }
-  return true;
-}
-
-// Stage 8: the header count, and the header lines echoed into the record.
-// False when the answer cannot be read.
-bool ask_and_skip_header_lines(run_settings_record& run_settings) {
-  if (!ask_int("\n\n Enter the number of header lines to skip. \n", run_settings.header_count))
-    return false;
-  write_header_count(run_settings.header_count);
-  write_opening_rule();
-  read_header_lines(input_file, run_settings.header_count, write_header_line);
-  write_closing_rule();
   return true;
 }
 
@@ -337,6 +188,7 @@ int run_stages(const run_options& options) {
   run_settings_record run_settings;  // the answers start at their initial values
   run_settings.key_wait = !options.no_wait;
   run_settings.layout = options.layout;
+  run_settings.given = options.answers;
   // 1. Banner.
   say("\n\n\n chansep, ver 1.1,  September 22, 2004");
   say("\n by the chansep developers");
@@ -345,6 +197,7 @@ int run_stages(const run_options& options) {
   clear_table(run_samples);
   // 3. The input file.
   if (!ask_input_file(options, run_settings)) return stop_run(run_settings);
+  take_batch_defaults(run_settings);
   // 4. The prefix, the output names and the parameter file.
   if (!ask_prefix(options, run_settings)) return stop_run(run_settings);
   // 5. The column count.
@@ -352,8 +205,7 @@ int run_stages(const run_options& options) {
   // 6. The scale factors.
   if (!ask_scale_factors(run_settings)) return stop_run(run_settings);
   // 7. Mean removal.
-  if (!ask_int("\n\n Remove mean from each channel? \n 1=yes 2=no\n", run_settings.remove_mean))
-    return stop_run(run_settings);
+  if (!ask_remove_mean(run_settings)) return stop_run(run_settings);
   // 8. The header lines.
   if (!ask_and_skip_header_lines(run_settings)) return stop_run(run_settings);
   // 9. The data lines.

@@ -52,6 +52,12 @@ bool ask_real(std::string_view prompt, float& value) {
   return answer_taken(prompt, outcome, typed);
 }
 
+bool answer_int(std::string_view prompt, std::int32_t given, std::int32_t& value) {
+  if (given < 0) return ask_int(prompt, value);
+  value = given;
+  return true;
+}
+
 bool name_is_usable(const char* what, std::size_t capacity, const std::string& name) {
   if (name.empty()) {
     say_error(std::string("the ") + what + " is empty");

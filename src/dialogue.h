@@ -18,6 +18,10 @@ bool ask_int(std::string_view prompt, std::int32_t& value);
 // ask_int for a real number.
 bool ask_real(std::string_view prompt, float& value);
 
+// The answer to `prompt`: `given` when the command line gives it (0 or
+// more), without asking or saying anything; else asked as ask_int asks.
+bool answer_int(std::string_view prompt, std::int32_t given, std::int32_t& value);
+
 // How reading a file name went.
 enum class name_answer {
   taken,    // `name` holds it

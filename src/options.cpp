@@ -3,6 +3,7 @@
 #include "options.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -155,6 +156,35 @@ bool read_max_lines(std::string_view text, std::int32_t& lines) {
   return true;
 }
 
+// A whole number of an answer's option, from `least` to `most`.
+bool read_count(std::string_view text, std::int32_t least, std::int32_t most, std::int32_t& count) {
+  double value = 0;
+  if (!read_value(text, number_variant::answer_integer, value)) return false;
+  if (!(value >= least && value <= most)) return false;
+  count = static_cast<std::int32_t>(value);
+  return true;
+}
+
+// The factors of --g-per-volt=LIST or --mv-per-g=LIST: one, or one a
+// channel, separated by commas, each a number as the dialogue reads one (mV
+// per G not 0: it divides).
+bool read_factors(std::string_view text, std::int32_t format, given_answers& answers) {
+  answers.scale_format = format;
+  answers.factor_count = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',');
+    double factor = 0;
+    if (answers.factor_count == max_channels ||
+        !read_value(text.substr(0, comma), number_variant::answer_real, factor) ||
+        !std::isfinite(static_cast<float>(factor)) || (format == 2 && factor == 0)) {
+      return false;
+    }
+    answers.factors[answers.factor_count++] = static_cast<float>(factor);
+    if (comma == std::string_view::npos) return true;
+    text.remove_prefix(comma + 1);
+  }
+}
+
 // What the command line asks: the run's options, or the help or the version.
 struct arguments_record {
   run_options options;
@@ -229,6 +259,44 @@ constexpr option_entry option_table[] = {
      }},
     {"--inspect", nullptr, nullptr,
      [](std::string_view, arguments_record& a) { return a.options.report_layout = true; }},
+    {"--batch", nullptr, nullptr,
+     [](std::string_view, arguments_record& a) { return a.options.answers.batch = true; }},
+    {"--prefix", "--prefix=run7", "the prefix must not be empty",
+     [](std::string_view value, arguments_record& a) {
+       a.options.answers.prefix = value;
+       return !value.empty();
+     }},
+    {"--channels", "--channels=3", "the channel count must be a whole number from 1 to 16",
+     [](std::string_view value, arguments_record& a) {
+       return read_count(value, 1, max_channels, a.options.answers.channels);
+     }},
+    {"--header-lines", "--header-lines=2",
+     "the header line count must be a whole number from 0 to 2147483647",
+     [](std::string_view value, arguments_record& a) {
+       return read_count(value, 0, INT32_MAX, a.options.answers.header_lines);
+     }},
+    {"--remove-means", nullptr, nullptr,
+     [](std::string_view, arguments_record& a) { return a.options.answers.remove_means = true; }},
+    {"--volts", nullptr, nullptr,
+     [](std::string_view, arguments_record& a) {
+       a.options.answers.input_unit = 1;
+       return true;
+     }},
+    {"--millivolts", nullptr, nullptr,
+     [](std::string_view, arguments_record& a) {
+       a.options.answers.input_unit = 2;
+       return true;
+     }},
+    {"--g-per-volt", "--g-per-volt=10,10,100",
+     "the factors must be numbers, one or one a channel, separated by commas",
+     [](std::string_view value, arguments_record& a) {
+       return read_factors(value, 1, a.options.answers);
+     }},
+    {"--mv-per-g", "--mv-per-g=100,100,10",
+     "the factors must be numbers other than 0, one or one a channel, separated by commas",
+     [](std::string_view value, arguments_record& a) {
+       return read_factors(value, 2, a.options.answers);
+     }},
     {"--no-wait", nullptr, nullptr,
      [](std::string_view, arguments_record& a) { return a.options.no_wait = true; }},
     {"--max-lines", "--max-lines=5000000",
@@ -291,6 +359,45 @@ bool given_option(const bool (&seen)[option_count], std::string_view name) {
   return false;
 }
 
+// Whether the answers given as options agree with each other and with the
+// rest of the command line; refuses the command line otherwise.
+bool answers_agree(const bool (&seen)[option_count], const run_options& options, int& status) {
+  const given_answers& answers = options.answers;
+  if (given_option(seen, "--g-per-volt") && given_option(seen, "--mv-per-g")) {
+    refuse("--g-per-volt cannot be combined with --mv-per-g: the factors have one format", status);
+    return false;
+  }
+  if (given_option(seen, "--volts") && given_option(seen, "--millivolts")) {
+    refuse("--volts cannot be combined with --millivolts: the input has one unit", status);
+    return false;
+  }
+  if (answers.input_unit != 0 && answers.scale_format == 0) {
+    refuse(std::string(answers.input_unit == 1 ? "--volts" : "--millivolts") +
+               " needs the factors: --g-per-volt=LIST or --mv-per-g=LIST",
+           status);
+    return false;
+  }
+  if (answers.channels > 0 && answers.factor_count > 1 &&
+      answers.factor_count != answers.channels) {
+    refuse(render_integer(answers.factor_count) + " scale factors for " +
+               render_integer(answers.channels) + " channels: give one, or one a channel",
+           status);
+    return false;
+  }
+  const bool answered = answers.batch || !answers.prefix.empty() || answers.channels > 0 ||
+                        answers.header_lines >= 0 || answers.remove_means ||
+                        answers.scale_format != 0;
+  if (answered && options.report_layout) {
+    refuse("--inspect converts nothing: it takes no answers", status);
+    return false;
+  }
+  if (answers.batch && !options.input_given) {
+    refuse("--batch needs a file: chansep --batch FILE", status);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool answer_arguments(const std::vector<std::string>& words, run_options& options, int& status) {
@@ -349,6 +456,7 @@ bool answer_arguments(const std::vector<std::string>& words, run_options& option
           status);
     }
   }
+  if (!answers_agree(seen, options, status)) return true;
   status = exit_completed;
   if (arguments.help) {
     say(help_text);

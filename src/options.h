@@ -9,6 +9,20 @@
 #include "input/data_layout.h"
 #include "input/sample_table.h"
 
+// Answers the command line gives in place of the dialogue's: a question
+// one of them answers is not asked.
+struct given_answers {
+  bool batch = false;                // --batch: every other question takes its default
+  std::string prefix;                // --prefix=P, or empty
+  std::int32_t channels = 0;         // --channels=N (1 to 16), or 0
+  std::int32_t header_lines = -1;    // --header-lines=N, or -1
+  bool remove_means = false;         // --remove-means
+  std::int32_t input_unit = 0;       // 1 --volts, 2 --millivolts, 0 neither
+  std::int32_t scale_format = 0;     // 1 --g-per-volt, 2 --mv-per-g, 0 no factors given
+  std::int32_t factor_count = 0;     // factors in the list: 1 for every channel, or one a channel
+  float factors[max_channels] = {};  // as typed (G/volt or mV/G)
+};
+
 // What the command line asks of a run.
 struct run_options {
   data_layout layout;                           // how the data lines are laid out
@@ -19,6 +33,7 @@ struct run_options {
   bool layout_auto = false;    // the layout is found in the input file (--layout=auto, or a file
                                // named without layout options)
   bool report_layout = false;  // --inspect: only say how the input file is laid out
+  given_answers answers;       // the dialogue's answers given as options
 };
 
 // Reads the command line's arguments after the program's name into

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/name_field.h"
 #include "host/platform.h"
 #include "input/data_layout.h"
 #include "number/number_render.h"
@@ -29,22 +30,6 @@ std::string answered_name(std::string_view name) {
   text.insert(text.begin(), '"');
   text.push_back('"');
   return text;
-}
-
-// The output prefix for file `name`: its name without the extension, so
-// that the files go beside it; the whole name when the extension is one of
-// the outputs' own (a number or "par").
-std::string prefix_for(std::string_view name) {
-  const std::size_t folder = host_folder_part(name).size();
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos || dot <= folder) return std::string(name);
-  const std::string_view extension = name.substr(dot + 1);
-  bool digits = !extension.empty();
-  for (const char c : extension) {
-    if (c < '0' || c > '9') digits = false;
-  }
-  if (digits || extension == "par" || extension.empty()) return std::string(name);
-  return std::string(name.substr(0, dot));
 }
 
 const char* role_words(column_role role) {
@@ -130,7 +115,7 @@ bool other_units(const file_layout& found) {
 // The answers for file `name` as `reading` converts it, unscaled, means kept.
 std::string answers_for(std::string_view name, const layout_finding& finding,
                         const layout_reading& reading) {
-  return answered_name(name) + " " + answered_name(prefix_for(name)) + " " +
+  return answered_name(name) + " " + answered_name(prefix_for_input(name)) + " " +
          render_integer(reading.channels) + " 2 2 " + render_integer(finding.header_lines);
 }
 

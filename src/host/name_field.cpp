@@ -2,6 +2,9 @@
 #include "host/name_field.h"
 
 #include <algorithm>
+#include <string>
+
+#include "host/platform.h"
 
 bool name_field::assign(std::string_view s) {
   if (s.size() > name_bytes) return false;
@@ -9,4 +12,17 @@ bool name_field::assign(std::string_view s) {
   text[s.size()] = '\0';
   size = s.size();
   return true;
+}
+
+std::string prefix_for_input(std::string_view name) {
+  const std::size_t folder = host_folder_part(name).size();
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot <= folder) return std::string(name);
+  const std::string_view extension = name.substr(dot + 1);
+  bool digits = !extension.empty();
+  for (const char c : extension) {
+    if (c < '0' || c > '9') digits = false;
+  }
+  if (digits || extension == "par" || extension.empty()) return std::string(name);
+  return std::string(name.substr(0, dot));
 }

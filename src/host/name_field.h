@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // Characters of a file name.
@@ -23,3 +24,8 @@ struct name_field {
   bool assign(std::string_view s);
   std::string_view view() const { return {text, size}; }
 };
+
+// The output prefix that puts a file's outputs beside it: its name without
+// the extension; the whole name when the extension is one of the outputs'
+// own (a number or "par").
+std::string prefix_for_input(std::string_view name);

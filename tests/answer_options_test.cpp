@@ -1,0 +1,167 @@
+// Every answer of the dialogue as an option: a question an option answers
+// is not asked, and the outputs are the bytes of the same answer piped;
+// --batch asks nothing; a value the dialogue would refuse is refused before
+// any file is touched.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+const std::string recording =
+    "idx t x y z\n"
+    "1 0.000 0.5 -0.25 1.0\n"
+    "2 0.002 0.625 -0.125 0.96875\n"
+    "3 0.004 0.75 0.0 1.03125\n"
+    "4 0.006 0.5 0.125 1.0\n";
+
+// The outputs of a run with `prefix` in `dir`: three channel files and the
+// parameter file.
+std::vector<std::string> outputs(const temp_dir& dir, const std::string& prefix) {
+  std::vector<std::string> files;
+  for (const char* extension : {".1", ".2", ".3", ".par"}) {
+    files.push_back(read_output(dir.file(prefix + extension)));
+  }
+  return files;
+}
+
+struct option_case {
+  const char* what;
+  std::string piped;                   // the answers with options "a": the whole dialogue
+  std::vector<std::string> options;    // the options of run "b"
+  std::string rest;                    // and the answers piped beside them
+  std::vector<std::string> not_asked;  // questions run "b" does not ask
+};
+
+TEST(answer_options, give_the_bytes_of_the_same_answers_piped) {
+  const option_case cases[] = {
+      {"the prefix",
+       "in.txt a 3 2 2 1\n",
+       {"--prefix=b"},
+       "in.txt 3 2 2 1\n",
+       {"Enter output filename prefix"}},
+      {"the channel count",
+       "in.txt a 3 2 2 1\n",
+       {"--channels=3"},
+       "in.txt b 2 2 1\n",
+       {"How many columns", "This file assumes"}},
+      {"factors in G per volt, one a channel",
+       "in.txt a 3 1 1 1 10 10 100 2 1\n",
+       {"--g-per-volt=10,10,100"},
+       "in.txt b 3 2 1\n",
+       {"Apply a scale factor", "Select input unit", "Enter the scale factor"}},
+      {"one factor in mV per G for every channel, millivolts in",
+       "in.txt a 3 1 2 2 100 100 100 2 1\n",
+       {"--millivolts", "--mv-per-g=100"},
+       "in.txt b 3 2 1\n",
+       {"Select scale factor format"}},
+      {"volts named",
+       "in.txt a 3 1 1 2 250 125 1000 2 1\n",
+       {"--volts", "--mv-per-g=250,125,1000"},
+       "in.txt b 3 2 1\n",
+       {"Select input unit"}},
+      {"the means removed",
+       "in.txt a 3 2 1 1\n",
+       {"--remove-means"},
+       "in.txt b 3 2 1\n",
+       {"Remove mean"}},
+      {"the header lines",
+       "in.txt a 3 2 2 1\n",
+       {"--header-lines=1"},
+       "in.txt b 3 2 2\n",
+       {"header lines to skip"}},
+      {"every answer",
+       "in.txt a 3 1 1 1 10 10 100 1 1\n",
+       {"--prefix=b", "--channels=3", "--g-per-volt=10,10,100", "--remove-means",
+        "--header-lines=1"},
+       "in.txt\n",
+       {"Enter output filename prefix", "How many columns", "Remove mean"}},
+  };
+  for (const option_case& t : cases) {
+    SCOPED_TRACE(t.what);
+    const run_on piped(recording, t.piped);
+    ASSERT_EQ(piped.result.status, 0) << piped.result.console;
+    const temp_dir& dir = piped.dir;
+    const run_result given = run_chansep(dir, t.rest, t.options);
+    ASSERT_EQ(given.status, 0) << given.console << given.errors;
+    EXPECT_EQ(outputs(dir, "b"), outputs(dir, "a"));
+    for (const std::string& question : t.not_asked) {
+      EXPECT_FALSE(contains(given.console, question));
+    }
+  }
+}
+
+// --batch with the file: no question; the layout's channels and header
+// lines, the prefix beside the input, no scaling, the means kept.
+TEST(answer_options, batch_asks_nothing_and_takes_the_defaults) {
+  const run_on piped(recording, "in.txt a 3 2 2 1\n");
+  const temp_dir& dir = piped.dir;
+  const run_result batch = run_chansep(dir, "", {"--batch", "in.txt"});
+  ASSERT_EQ(batch.status, 0) << batch.console << batch.errors;
+  EXPECT_EQ(outputs(dir, "in"), outputs(dir, "a"));
+  for (const char* question : {"Enter output filename prefix", "How many columns",
+                               "Apply a scale factor", "Remove mean", "header lines to skip"}) {
+    EXPECT_FALSE(contains(batch.console, question));
+  }
+  // A file without a layout to find: no channel count, and the option named.
+  write_file(dir.file("words.txt"), "hello world\nno numbers here\n");
+  const run_result none = run_chansep(dir, "", {"--batch", "words.txt"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_TRUE(contains(none.console,
+                       "Error:  no channel count was found in words.txt: give it with "
+                       "--channels=N"));
+  EXPECT_FALSE(file_exists(dir.file("words.1")));
+}
+
+// A factor list of another length than the channels found stops the run
+// before the channel files.
+TEST(answer_options, factors_for_another_channel_count_stop_the_run) {
+  const run_on run(recording, "", {"--batch", "--g-per-volt=1,2", "in.txt"});
+  EXPECT_EQ(run.result.status, 1);
+  EXPECT_TRUE(contains(run.result.console,
+                       "Error:  2 scale factors for 3 channels: give one, or one a channel"));
+  EXPECT_FALSE(file_exists(run.dir.file("in.1")));
+}
+
+TEST(answer_options, refuse_values_the_dialogue_would_refuse_before_touching_a_file) {
+  struct refusal {
+    std::vector<std::string> options;
+    const char* problem;
+  };
+  const refusal cases[] = {
+      {{"--channels=17"}, "--channels=17: the channel count must be a whole number from 1 to 16"},
+      {{"--channels=0"}, "--channels=0: the channel count must be a whole number from 1 to 16"},
+      {{"--channels=2.5"}, "--channels=2.5: the channel count must be a whole number from 1 to 16"},
+      {{"--header-lines=-1"},
+       "--header-lines=-1: the header line count must be a whole number from 0 to 2147483647"},
+      {{"--prefix="}, "--prefix=: the prefix must not be empty"},
+      {{"--g-per-volt=10,,100"},
+       "--g-per-volt=10,,100: the factors must be numbers, one or one a channel, separated by "
+       "commas"},
+      {{"--mv-per-g=0"},
+       "--mv-per-g=0: the factors must be numbers other than 0, one or one a channel, separated "
+       "by commas"},
+      {{"--g-per-volt=1", "--mv-per-g=1"},
+       "--g-per-volt cannot be combined with --mv-per-g: the factors have one format"},
+      {{"--volts", "--millivolts", "--g-per-volt=1"},
+       "--volts cannot be combined with --millivolts: the input has one unit"},
+      {{"--millivolts"}, "--millivolts needs the factors: --g-per-volt=LIST or --mv-per-g=LIST"},
+      {{"--channels=3", "--g-per-volt=1,2"},
+       "2 scale factors for 3 channels: give one, or one a channel"},
+      {{"--batch"}, "--batch needs a file: chansep --batch FILE"},
+      {{"--inspect", "in.txt", "--channels=3"}, "--inspect converts nothing: it takes no answers"},
+      {{"--remove-means", "--remove-means"}, "--remove-means is given twice"},
+  };
+  for (const refusal& t : cases) {
+    SCOPED_TRACE(t.problem);
+    const run_on run(recording, "in.txt a 3 2 2 1\n", t.options);
+    EXPECT_EQ(run.result.status, 1);
+    EXPECT_EQ(run.result.errors, "chansep: " + std::string(t.problem) + " (see chansep --help)\n");
+    EXPECT_EQ(count_files(run.dir.path()), 1);  // in.txt alone
+  }
+}
+
+}  // namespace
