@@ -86,6 +86,27 @@ constexpr std::string_view help_text_after_example =
     "Example, a semicolon file with decimal commas, the time first:\n"
     "  chansep --no-index \"--delimiter=;\" --decimal-comma\n"
     "\n"
+    "Options that answer the questions (a question one answers is not asked;\n"
+    "the outputs are those of the same answer typed):\n"
+    "  --prefix=P        the output prefix\n"
+    "  --channels=N      the number of channel columns, 1 to 16\n"
+    "  --header-lines=N  the number of header lines to skip\n"
+    "  --remove-means    remove each channel's mean\n"
+    "  --g-per-volt=LIST scale with factors in G per volt, one, or one a\n"
+    "                    channel separated by commas (--g-per-volt=10,10,100)\n"
+    "  --mv-per-g=LIST   scale with factors in mV per G, as above\n"
+    "  --volts           the input is in volts (the default with a factor list)\n"
+    "  --millivolts      the input is in millivolts\n"
+    "  --batch           ask nothing (needs a file): every question no option\n"
+    "                    answers takes its default: the prefix is the file's\n"
+    "                    name without its extension, beside it; the channels\n"
+    "                    and header lines are the layout's found in the file;\n"
+    "                    no scaling; the means kept\n"
+    "Example: chansep --batch --g-per-volt=10,10,100 --remove-means shaker.txt\n"
+    "\n"
+    "  -h, --help        this help;  --version  the version\n"
+    "  --                every argument after it is a file (chansep -- -x.txt)\n"
+    "\n"
     "  --max-lines=N     convert up to N data lines, 1 to 100000000 (1000000\n"
     "                    unless told); past the first million, each line takes\n"
     "                    4 bytes a channel and 20 more, 84 at 16 channels:\n"
@@ -309,11 +330,12 @@ constexpr option_entry option_table[] = {
 constexpr std::size_t option_count = std::size(option_table);
 
 // Takes one argument into `arguments`; `seen` marks the options of the table
-// given so far. False, with the problem in `problem`, when it cannot be
-// taken.
+// given so far; after "--" (`options_ended`) it is a file whatever it looks
+// like. False, with the problem in `problem`, when it cannot be taken.
 bool take_argument(std::string_view argument, bool (&seen)[option_count],
-                   arguments_record& arguments, std::string& problem) {
-  if (!argument.starts_with("--")) {
+                   arguments_record& arguments, std::string& problem, bool options_ended) {
+  if (!options_ended && argument == "-h") argument = "--help";
+  if (options_ended || !argument.starts_with("--")) {
     run_options& options = arguments.options;
     if (options.input_given) {
       problem = "a second file " + std::string(argument) + " after " + options.input_name +
@@ -403,9 +425,16 @@ bool answers_agree(const bool (&seen)[option_count], const run_options& options,
 bool answer_arguments(const std::vector<std::string>& words, run_options& options, int& status) {
   arguments_record arguments;
   bool seen[option_count] = {};
+  bool options_ended = false;  // after "--", every argument is a file
   for (const std::string& word : words) {
+    if (!options_ended && word == "--") {
+      options_ended = true;
+      continue;
+    }
     std::string problem;
-    if (!take_argument(word, seen, arguments, problem)) return refuse(problem, status);
+    if (!take_argument(word, seen, arguments, problem, options_ended)) {
+      return refuse(problem, status);
+    }
   }
   options = arguments.options;
   std::string_view layout_option;  // the first layout option given

@@ -106,6 +106,12 @@ TEST(answer_options, batch_asks_nothing_and_takes_the_defaults) {
                                "Apply a scale factor", "Remove mean", "header lines to skip"}) {
     EXPECT_FALSE(contains(batch.console, question));
   }
+  // After "--", a name that starts with a hyphen is a file.
+  write_file(dir.file("-x.txt"), recording);
+  const run_result hyphen = run_chansep(dir, "", {"--batch", "--", "-x.txt"});
+  ASSERT_EQ(hyphen.status, 0) << hyphen.console << hyphen.errors;
+  EXPECT_EQ(outputs(dir, "-x")[0], outputs(dir, "a")[0]);  // the .par names its input
+  EXPECT_TRUE(contains(outputs(dir, "-x")[3], "Input file = -x.txt"));
   // A file without a layout to find: no channel count, and the option named.
   write_file(dir.file("words.txt"), "hello world\nno numbers here\n");
   const run_result none = run_chansep(dir, "", {"--batch", "words.txt"});

@@ -428,6 +428,13 @@ TEST(command_line, help_version_and_refused_arguments) {
       {{"--version"}, 0, "chansep 1.1\n", ""},
       {{"--help"}, 0, "chansep 1.1: splits one ASCII recording", ""},
       {{"--no-index", "--help"}, 0, "chansep 1.1: splits one ASCII recording", ""},
+      {{"-h"}, 0, "chansep 1.1: splits one ASCII recording", ""},
+      // After "--", -h is a file's name, and a second one is refused.
+      {{"a.txt", "--", "-h"},
+       1,
+       "",
+       "chansep: a second file -h after a.txt; chansep converts one file a run (see chansep "
+       "--help)\n"},
       {{"a.txt", "--no-wait", "b.txt"},
        1,
        "",
