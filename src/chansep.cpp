@@ -197,7 +197,7 @@ int run_stages(const run_options& options) {
   clear_table(run_samples);
   // 3. The input file.
   if (!ask_input_file(options, run_settings)) return stop_run(run_settings);
-  take_batch_defaults(run_settings);
+  if (!take_batch_defaults(run_settings)) return stop_run(run_settings);
   // 4. The prefix, the output names and the parameter file.
   if (!ask_prefix(options, run_settings)) return stop_run(run_settings);
   // 5. The column count.

@@ -1,4 +1,5 @@
 // The entry point: the console prepared, the arguments answered, then one run.
+#include "batch_run.h"
 #include "chansep.h"
 #include "host/console.h"
 #include "host/platform.h"
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
     return end_without_a_run(status);
   }
   if (options.report_layout) return report_file_layout(options);
+  if (options.input_names.size() > 1) return run_several_files(options);
   return run_conversion(options);
 }

@@ -337,13 +337,9 @@ bool take_argument(std::string_view argument, bool (&seen)[option_count],
   if (!options_ended && argument == "-h") argument = "--help";
   if (options_ended || !argument.starts_with("--")) {
     run_options& options = arguments.options;
-    if (options.input_given) {
-      problem = "a second file " + std::string(argument) + " after " + options.input_name +
-                "; chansep converts one file a run";
-      return false;
-    }
+    if (!options.input_given) options.input_name = argument;
     options.input_given = true;
-    options.input_name = argument;
+    options.input_names.emplace_back(argument);
     return true;
   }
   const std::size_t equals = argument.find('=');
@@ -411,6 +407,15 @@ bool answers_agree(const bool (&seen)[option_count], const run_options& options,
                         answers.scale_format != 0;
   if (answered && options.report_layout) {
     refuse("--inspect converts nothing: it takes no answers", status);
+    return false;
+  }
+  if (options.input_names.size() > 1 && !answers.prefix.empty()) {
+    refuse("--prefix cannot be combined with several files: each file's outputs go beside it",
+           status);
+    return false;
+  }
+  if (options.input_names.size() > 1 && options.report_layout) {
+    refuse("--inspect takes one file", status);
     return false;
   }
   if (answers.batch && !options.input_given) {
@@ -486,6 +491,7 @@ bool answer_arguments(const std::vector<std::string>& words, run_options& option
     }
   }
   if (!answers_agree(seen, options, status)) return true;
+  if (options.input_names.size() > 1) options.answers.batch = true;
   status = exit_completed;
   if (arguments.help) {
     say(help_text);

@@ -30,14 +30,20 @@ bool create_parameter_file(const run_settings_record& run_settings) {
 // With --batch, each question no option answers takes its default: the
 // layout's channel count (0 when none was found) and header lines, no
 // scaling, the means kept.
-void take_batch_defaults(run_settings_record& run_settings) {
+bool take_batch_defaults(run_settings_record& run_settings) {
   given_answers& given = run_settings.given;
-  if (!given.batch) return;
+  if (!given.batch) return true;
   if (given.channels == 0) given.channels = run_settings.found_channels;
+  if (given.channels == 0) {
+    say_error("no channel count was found in " + std::string(input_file_name(input_file)) +
+              ": give it with --channels=N");
+    return false;
+  }
   if (given.header_lines < 0) {
     given.header_lines = run_settings.layout_found ? run_settings.found_header_lines : 0;
   }
   if (given.prefix.empty()) given.prefix = prefix_for_input(input_file_name(input_file));
+  return true;
 }
 
 // Stage 4: the prefix, the output names and the parameter file. When a
@@ -87,11 +93,6 @@ bool ask_prefix(const run_options& options, run_settings_record& run_settings) {
 // cannot be read or is out of range.
 bool ask_columns(run_settings_record& run_settings) {
   const given_answers& given = run_settings.given;
-  if (given.batch && given.channels == 0) {
-    say_error("no channel count was found in " + std::string(input_file_name(input_file)) +
-              ": give it with --channels=N");
-    return false;
-  }
   if (given.channels == 0) {
     say("\n This file assumes that the first column is an index \n and that the second column is "
         "time(sec). \n");

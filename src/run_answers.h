@@ -37,8 +37,9 @@ struct run_settings_record {
 
 // With --batch, each question no option answers takes its default: the
 // layout's channel count (0 when none was found) and header lines, the
-// prefix beside the input, no scaling, the means kept.
-void take_batch_defaults(run_settings_record& run_settings);
+// prefix beside the input, no scaling, the means kept. False, said on the
+// console, when no channel count was found: no file is touched then.
+bool take_batch_defaults(run_settings_record& run_settings);
 
 // Stage 4: the prefix, the output names and the parameter file. When a
 // channel file would be the input file, the parameter file waits for the

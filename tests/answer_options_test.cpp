@@ -4,6 +4,7 @@
 // any file is touched.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,97 @@ TEST(answer_options, refuse_values_the_dialogue_would_refuse_before_touching_a_f
     EXPECT_EQ(run.result.status, 1);
     EXPECT_EQ(run.result.errors, "chansep: " + std::string(t.problem) + " (see chansep --help)\n");
     EXPECT_EQ(count_files(run.dir.path()), 1);  // in.txt alone
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The recordings of a batch, in tests/data/layouts, and the names they are
+// copied to.
+struct batch_file {
+  const char* fixture;
+  const char* name;
+};
+
+// Several files in one command: each converted as --batch converts it
+// alone, its console in its log, a line a file and a count on the console;
+// a file that fails does not stop the others; the status ranks the worst.
+TEST(several_files, convert_each_and_report_a_line_a_file) {
+  const batch_file files[] = {
+      {"commas.csv", "commas.csv"},
+      {"semicolons.csv", "R&D 50% ^(2).csv"},
+      {"commas.csv",
+       "Pr\xC3\xBC"
+       "fung \xC3\xA4.csv"},
+      {"watch_cut.csv", "watch.csv"},
+      {"commas.csv", "clash.csv"},  // clash.1 is a folder
+      {"words.txt", "words.txt"},
+  };
+  temp_dir dir;
+  std::vector<std::string> arguments = {"--no-wait"};
+  for (const batch_file& f : files) {
+    write_file(dir.file(f.name), fixture(std::string("layouts/") + f.fixture));
+    arguments.emplace_back(f.name);
+  }
+  std::filesystem::create_directory(dir.file("clash.1"));
+  arguments.emplace_back("missing.csv");
+  const run_result batch = run_chansep(dir, "", arguments);
+  EXPECT_EQ(batch.status, 1);
+  EXPECT_EQ(batch.console,
+            " chansep: 7 files\n"
+            "  commas.csv: converted\n"
+            "  R&D 50% ^(2).csv: converted\n"
+            "  Pr\xC3\xBC"
+            "fung \xC3\xA4.csv: converted\n"
+            "  watch.csv: converted with warnings: the last line, line 302 (\"1970-01-03 10:5\"), "
+            "holds fewer numbers than asked for and a time unlike the lines before: it looks cut "
+            "off as it was written, and was left out.\n"
+            "  clash.csv: converted with errors: cannot create file clash.1: " +
+                host_reason("Is a directory", "Access denied") +
+                "\n"
+                "  words.txt: failed: no channel count was found in words.txt: give it with "
+                "--channels=N\n"
+                "  missing.csv: failed: cannot open file missing.csv: " +
+                host_reason("No such file or directory", "File not found") +
+                "\n"
+                " 7 files: 3 converted, 1 with warnings, 1 with errors, 2 failed\n");
+  EXPECT_FALSE(file_exists(dir.file("missing.log")));
+  EXPECT_FALSE(file_exists(dir.file("words.par")));
+  // Each log holds the console of the file's run alone.
+  for (const batch_file& f : files) {
+    SCOPED_TRACE(f.name);
+    const std::string name = f.name;
+    const std::string prefix = name.substr(0, name.rfind('.'));
+    const std::string log = read_output(dir.file(prefix + ".log"));
+    const run_result alone = run_chansep(dir, "", {"--no-wait", "--batch", name});
+    EXPECT_EQ(log, alone.console);
+  }
+}
+
+TEST(several_files, end_with_the_status_of_the_worst_outcome) {
+  struct status_case {
+    std::vector<std::string> files;
+    int status;
+  };
+  const status_case cases[] = {
+      {{"a.csv", "b.csv"}, 0},
+      {{"a.csv", "cut.csv"}, 3},
+      {{"cut.csv", "clash.csv", "a.csv"}, 2},
+      {{"clash.csv", "missing.csv", "cut.csv"}, 1},
+  };
+  temp_dir dir;
+  for (const char* name : {"a.csv", "b.csv", "clash.csv"}) {
+    write_file(dir.file(name), fixture("layouts/commas.csv"));
+  }
+  write_file(dir.file("cut.csv"), fixture("layouts/watch_cut.csv"));
+  std::filesystem::create_directory(dir.file("clash.1"));
+  for (const status_case& t : cases) {
+    std::vector<std::string> arguments = {"--no-wait"};
+    arguments.insert(arguments.end(), t.files.begin(), t.files.end());
+    SCOPED_TRACE(t.files.front() + " ...");
+    EXPECT_EQ(run_chansep(dir, "", arguments).status, t.status);
   }
 }
 

@@ -429,17 +429,20 @@ TEST(command_line, help_version_and_refused_arguments) {
       {{"--help"}, 0, "chansep 1.1: splits one ASCII recording", ""},
       {{"--no-index", "--help"}, 0, "chansep 1.1: splits one ASCII recording", ""},
       {{"-h"}, 0, "chansep 1.1: splits one ASCII recording", ""},
-      // After "--", -h is a file's name, and a second one is refused.
-      {{"a.txt", "--", "-h"},
+      // After "--", -h is a file's name: two files make a batch.
+      {{"a.txt", "--no-wait", "--", "-h"},
+       1,
+       " chansep: 2 files\n  a.txt: failed: cannot open",
+       ""},
+      {{"a.txt", "b.txt", "--prefix=x"},
        1,
        "",
-       "chansep: a second file -h after a.txt; chansep converts one file a run (see chansep "
-       "--help)\n"},
-      {{"a.txt", "--no-wait", "b.txt"},
+       "chansep: --prefix cannot be combined with several files: each file's outputs go beside it "
+       "(see chansep --help)\n"},
+      {{"--inspect", "a.txt", "b.txt"},
        1,
        "",
-       "chansep: a second file b.txt after a.txt; chansep converts one file a run (see chansep "
-       "--help)\n"},
+       "chansep: --inspect takes one file (see chansep --help)\n"},
       {{"--no-index", "--index"}, 1, "", "chansep: unknown option --index (see chansep --help)\n"},
       {{"--no-index", "--no-index"},
        1,

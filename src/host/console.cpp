@@ -17,6 +17,9 @@ int console_error = 0;
 // Standard output is a terminal or console, written through the host.
 bool on_terminal = false;
 
+// Where say() writes instead of standard output, or null.
+std::string* captured = nullptr;
+
 // Keeps the first failure to write the console.
 void note_console_failure() {
   if (console_error == 0) console_error = errno != 0 ? errno : EIO;
@@ -39,7 +42,15 @@ void setup_console_output() {
   }
 }
 
+void capture_console(std::string* text) {
+  captured = text;
+}
+
 void say(std::string_view text) {
+  if (captured != nullptr) {
+    captured->append(text);
+    return;
+  }
   errno = 0;
   if (on_terminal) {
     if (!host_write_terminal(text)) note_console_failure();

@@ -14,6 +14,11 @@ void setup_console_output();
 // this returns; otherwise it joins the block buffer. A failure is kept.
 void say(std::string_view text);
 
+// Sends what say() says into `text` from now on instead of standard output
+// (a file's run of several, for its log); null sends it to standard output
+// again.
+void capture_console(std::string* text);
+
 // Writes out what standard output holds. True when every text of this run
 // reached it; false after the first write that failed.
 bool console_written();
