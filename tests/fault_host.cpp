@@ -29,6 +29,8 @@ decltype(host_is_device_name) real_host_is_device_name;
 decltype(host_readme_name) real_host_readme_name;
 decltype(host_piped_command) real_host_piped_command;
 decltype(host_command_argument) real_host_command_argument;
+decltype(host_program_command) real_host_program_command;
+decltype(host_command_file) real_host_command_file;
 decltype(host_answer_byte) real_host_answer_byte;
 decltype(host_name_from_answer) real_host_name_from_answer;
 decltype(host_write_terminal) real_host_write_terminal;
@@ -188,6 +190,14 @@ std::string host_piped_command(std::string_view answers) {
 
 std::string host_command_argument(std::string_view argument) {
   return real_host_command_argument(argument);
+}
+
+std::string host_program_command() {
+  return real_host_program_command();
+}
+
+std::string host_command_file(std::string_view name) {
+  return real_host_command_file(name);
 }
 
 int host_answer_byte() {

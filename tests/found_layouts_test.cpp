@@ -17,12 +17,25 @@
 
 namespace {
 
-// The command --inspect prints for `answers` and `options`, as this host's
-// build words it.
-std::string host_command(const std::string& answers, const std::string& options) {
-  const std::string tail = options.empty() ? "" : " " + options;
-  if (under_runner()) return "echo " + answers + "| chansep.exe" + tail;
-  return "printf '" + answers + "\\n' | chansep" + tail;
+// The command --inspect prints for `file` with layout `options` and the
+// answers' counts, from its first option to the file: on Windows the
+// program before it is chansep.exe's full path, and the file's full path
+// after it ends with the name given.
+std::string host_command(const std::string& file, const std::string& options, int channels,
+                         int headers) {
+  return "--batch " + (options.empty() ? std::string("--columns=2-") : options) +
+         " --channels=" + std::to_string(channels) + " --header-lines=" + std::to_string(headers) +
+         " " + (under_runner() ? "" : file);
+}
+
+// The program's word of a printed command: chansep, or chansep.exe's
+// full path in quotes.
+std::size_t program_end(const std::string& line) {
+  if (line.starts_with("chansep ")) return 8;
+  if (line.starts_with("\"") && line.find(".exe\" ") != std::string::npos) {
+    return line.find(".exe\" ") + 6;
+  }
+  return std::string::npos;
 }
 
 // The lines of `text` that are commands.
@@ -30,9 +43,17 @@ std::vector<std::string> commands_in(const std::string& text) {
   std::vector<std::string> commands;
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
-    if (line.starts_with("printf '") || line.starts_with("echo ")) commands.push_back(line);
+    if (program_end(line) != std::string::npos) commands.push_back(line);
   }
   return commands;
+}
+
+// A printed command without its program and, on Windows, its file's folder:
+// as host_command words it.
+std::string command_words(const std::string& command) {
+  std::string words = command.substr(program_end(command));
+  if (under_runner()) words = words.substr(0, words.find(' ', words.rfind("--header-lines=")) + 1);
+  return words;
 }
 
 // Runs `command` as printed, with "HZ" made `rate`, in `dir`: through the
@@ -43,16 +64,22 @@ run_result run_printed(const temp_dir& dir, std::string command, const std::stri
     command.replace(hz + 1, 2, rate);
   }
   if (under_runner()) {
-    const std::string pipe = "| chansep.exe";
-    const std::size_t bar = command.find(pipe);
-    const std::string answers = command.substr(5, bar - 5) + "\n";
+    // cmd's words: blanks between, double quotes around one with blanks.
     std::vector<std::string> options;
-    std::istringstream words(command.substr(bar + pipe.size()));
-    for (std::string word; words >> word;) {
-      if (word.size() >= 2 && word.front() == '"') word = word.substr(1, word.size() - 2);
-      options.push_back(word);
+    const std::string words = command.substr(program_end(command));
+    std::string word;
+    bool quoted = false;
+    for (const char c : words + " ") {
+      if (c == '"') {
+        quoted = !quoted;
+      } else if (c == ' ' && !quoted) {
+        if (!word.empty()) options.push_back(word);
+        word.clear();
+      } else {
+        word += c;
+      }
     }
-    return run_chansep(dir, answers, options);
+    return run_chansep(dir, "", options);
   }
   const std::string bin = dir.aside("bin");
   const std::string wrapper = bin + "/chansep";
@@ -184,12 +211,17 @@ TEST(layout_report, names_the_layout_and_its_command_converts_the_file_exactly) 
     const std::string prefix = file.substr(0, file.rfind('.'));
     std::vector<std::string> expected;
     for (const expected_reading& reading : t.readings) {
-      expected.push_back(host_command(file + " " + prefix + " " + std::to_string(reading.channels) +
-                                          " 2 2 " + std::to_string(reading.headers),
-                                      reading.options));
+      expected.push_back(host_command(file, reading.options, reading.channels, reading.headers));
     }
     const std::vector<std::string> commands = commands_in(reported.console);
-    ASSERT_EQ(commands, expected) << reported.console;
+    std::vector<std::string> words;
+    for (const std::string& command : commands) words.push_back(command_words(command));
+    ASSERT_EQ(words, expected) << reported.console;
+    if (under_runner()) {
+      for (const std::string& command : commands) {
+        EXPECT_TRUE(command.ends_with("\\" + file)) << command;
+      }
+    }
     EXPECT_TRUE(ends_with(reported.console, commands.back() + "\n"));
     if (t.readings.size() > 1) {
       EXPECT_TRUE(contains(reported.console, " readings, which the file cannot tell apart"));

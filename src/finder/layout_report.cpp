@@ -22,16 +22,6 @@ std::string shown(double value) {
   return render_unpadded(conversion::general_14_7, value);
 }
 
-// A name as an answer: in double quotes when it holds a blank or a byte a
-// shell would take for its own.
-std::string answered_name(std::string_view name) {
-  std::string text(name);
-  if (name.find_first_of(" \t&|<>^()") == std::string_view::npos) return text;
-  text.insert(text.begin(), '"');
-  text.push_back('"');
-  return text;
-}
-
 const char* role_words(column_role role) {
   switch (role) {
     case column_role::index:
@@ -112,13 +102,6 @@ bool other_units(const file_layout& found) {
   return false;
 }
 
-// The answers for file `name` as `reading` converts it, unscaled, means kept.
-std::string answers_for(std::string_view name, const layout_finding& finding,
-                        const layout_reading& reading) {
-  return answered_name(name) + " " + answered_name(prefix_for_input(name)) + " " +
-         render_integer(reading.channels) + " 2 2 " + render_integer(finding.header_lines);
-}
-
 }  // namespace
 
 std::string time_field_words(const layout_reading& reading) {
@@ -152,10 +135,12 @@ std::string layout_options_text(const layout_reading& reading) {
 
 std::string conversion_command(std::string_view name, const layout_finding& finding,
                                const layout_reading& reading) {
+  // A reading in the plain layout names it, so that the run does not look
+  // for a layout of its own.
   const std::string options = layout_options_text(reading);
-  std::string command = host_piped_command(answers_for(name, finding, reading));
-  if (!options.empty()) command.append(" ").append(options);
-  return command;
+  return host_program_command() + " --batch " + (options.empty() ? "--columns=2-" : options) +
+         " --channels=" + render_integer(reading.channels) +
+         " --header-lines=" + render_integer(finding.header_lines) + " " + host_command_file(name);
 }
 
 std::string layout_report_text(std::string_view name, const file_layout& found) {
@@ -224,8 +209,8 @@ std::string layout_report_text(std::string_view name, const file_layout& found) 
     }
     return text;
   }
-  text += "To convert it unscaled, with the means kept (the answers: the file, the prefix, " +
-          channel_count_text(first.channels) + ", no scaling, means kept, " +
+  text += "To convert it unscaled, with the means kept, its outputs beside it (" +
+          channel_count_text(first.channels) + ", " +
           count_of(finding.header_lines, "header line") + "):\n" +
           conversion_command(name, finding, first) + "\n";
   return text;

@@ -151,6 +151,12 @@ bool host_is_device_name(std::string_view name);
 const char* host_readme_name();
 std::string host_piped_command(std::string_view answers);
 std::string host_command_argument(std::string_view argument);
+
+// The program as a command that runs from any folder (on Windows its full
+// path, quoted), and file `name` as an argument of it there (on Windows the
+// full path).
+std::string host_program_command();
+std::string host_command_file(std::string_view name);
 // Tests: chansep_test (the help), found_layouts_test (the commands run).
 // Tests: long_recordings_test (a run the memory stops).
 

@@ -373,6 +373,14 @@ std::string host_command_argument(std::string_view argument) {
   return text + "'";
 }
 
+std::string host_program_command() {
+  return "chansep";
+}
+
+std::string host_command_file(std::string_view name) {
+  return host_command_argument(name);
+}
+
 int host_answer_byte() {
   return std::getc(stdin);
 }

@@ -311,6 +311,23 @@ std::string host_command_argument(std::string_view argument) {
   return quoted;
 }
 
+std::string host_program_command() {
+  wchar_t path[32768];
+  const DWORD size = GetModuleFileNameW(nullptr, path, 32768);
+  if (size == 0 || size >= 32768) return "chansep.exe";
+  return "\"" + utf8_of(path) + "\"";
+}
+
+std::string host_command_file(std::string_view name) {
+  std::wstring wide_name;
+  int error = 0;
+  if (!to_wide_name(name, wide_name, error)) return host_command_argument(name);
+  wchar_t full[32768];
+  const DWORD size = GetFullPathNameW(wide_name.c_str(), 32768, full, nullptr);
+  if (size == 0 || size >= 32768) return host_command_argument(name);
+  return host_command_argument(utf8_of(full));
+}
+
 namespace {
 
 // Typed answers, read from the console a line at a time as UTF-16 and held
