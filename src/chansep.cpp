@@ -57,11 +57,19 @@ bool input_not_opened(const std::string& name, const std::string& reason) {
 // With --layout=auto: file `name` opened, once, and its layout found from
 // its start, which stays unread for the run (a pipe can be read only once),
 // shown and taken into `run_settings` with the answers it suggests. False
-// when the run cannot go on (said on the console); a file that does not
-// open is left to the input question to report.
+// when the run cannot go on (said on the console), as when a run that asks
+// nothing (--batch) finds no layout: its file is most likely no recording.
+// A file that does not open is left to the input question to report.
 bool take_found_layout(std::string_view name, run_settings_record& run_settings) {
   const layout_for_run found = find_layout_for_run(input_file, name);
-  if (!found.found) return !found.stop;
+  if (found.stop) return false;
+  if (!found.found && run_settings.given.batch && input_is_open(input_file)) {
+    say_error("no layout was found in " + std::string(name) +
+              ": give its layout options (chansep --inspect " + std::string(name) +
+              " says what it sees)");
+    return false;
+  }
+  if (!found.found) return true;
   run_settings.layout = found.layout;
   run_settings.layout_found = true;
   run_settings.found_channels = found.channels;

@@ -113,14 +113,22 @@ TEST(answer_options, batch_asks_nothing_and_takes_the_defaults) {
   ASSERT_EQ(hyphen.status, 0) << hyphen.console << hyphen.errors;
   EXPECT_EQ(outputs(dir, "-x")[0], outputs(dir, "a")[0]);  // the .par names its input
   EXPECT_TRUE(contains(outputs(dir, "-x")[3], "Input file = -x.txt"));
-  // A file without a layout to find: no channel count, and the option named.
+  // A file without a layout to find is most likely no recording: it stops,
+  // touching nothing.
   write_file(dir.file("words.txt"), "hello world\nno numbers here\n");
   const run_result none = run_chansep(dir, "", {"--batch", "words.txt"});
   EXPECT_EQ(none.status, 1);
   EXPECT_TRUE(contains(none.console,
-                       "Error:  no channel count was found in words.txt: give it with "
+                       "Error:  no layout was found in words.txt: give its layout options "
+                       "(chansep --inspect words.txt says what it sees)"));
+  EXPECT_FALSE(file_exists(dir.file("words.par")));
+  // Layout options, and so no layout found: the channel count's option is
+  // named.
+  const run_result no_count = run_chansep(dir, "", {"--batch", "--delimiter=,", "in.txt"});
+  EXPECT_EQ(no_count.status, 1);
+  EXPECT_TRUE(contains(no_count.console,
+                       "Error:  no channel count was found in in.txt: give it with "
                        "--channels=N"));
-  EXPECT_FALSE(file_exists(dir.file("words.1")));
 }
 
 // A factor list of another length than the channels found stops the run
@@ -218,8 +226,8 @@ TEST(several_files, convert_each_and_report_a_line_a_file) {
             "  clash.csv: converted with errors: cannot create file clash.1: " +
                 host_reason("Is a directory", "Access denied") +
                 "\n"
-                "  words.txt: failed: no channel count was found in words.txt: give it with "
-                "--channels=N\n"
+                "  words.txt: failed: no layout was found in words.txt: give its layout options "
+                "(chansep --inspect words.txt says what it sees)\n"
                 "  missing.csv: failed: cannot open file missing.csv: " +
                 host_reason("No such file or directory", "File not found") +
                 "\n"

@@ -122,7 +122,10 @@ int host_out_of_memory_error();
 // Tests: long_recordings_test (a run the memory stops).
 
 // The command line's arguments after the program's name, as UTF-8 on
-// Windows (read wide, whatever the code page), as given on POSIX.
+// Windows (read wide, whatever the code page), as given on POSIX. On
+// Windows a file argument with * or ? (not an option, or any after "--")
+// becomes the files it matches, in name order, as a POSIX shell expands it;
+// left as it is when none does.
 std::vector<std::string> host_arguments(int argc, const char* const* argv);
 // Tests: chansep_test (a file on the command line), names_test.
 

@@ -5,9 +5,12 @@
 // After windows.h, whose types it takes.
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/platform.h"
 
@@ -261,13 +264,50 @@ int host_out_of_memory_error() {
   return ERROR_NOT_ENOUGH_MEMORY;
 }
 
+namespace {
+
+// The files that `pattern` (a name with * or ?) matches, in its folder and
+// in name order, onto `arguments`; the pattern itself when none does, so
+// that the run names it.
+void add_matches(const wchar_t* pattern, std::vector<std::string>& arguments) {
+  const std::string text = utf8_of(pattern);
+  const std::string folder(host_folder_part(text));
+  std::vector<std::string> matches;
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW(pattern, &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        matches.push_back(folder + utf8_of(found.cFileName));
+      }
+    } while (FindNextFileW(search, &found) != 0);
+    FindClose(search);
+  }
+  if (matches.empty()) matches.push_back(text);
+  std::sort(matches.begin(), matches.end());
+  arguments.insert(arguments.end(), matches.begin(), matches.end());
+}
+
+}  // namespace
+
 std::vector<std::string> host_arguments(int /*argc*/, const char* const* /*argv*/) {
   // The wide command line: names in any language, whatever the code page.
   int count = 0;
   wchar_t** const words = CommandLineToArgvW(GetCommandLineW(), &count);
   std::vector<std::string> arguments;
   if (words == nullptr) return arguments;
-  for (int k = 1; k < count; ++k) arguments.push_back(utf8_of(words[k]));
+  // cmd leaves * and ? in file names to the program, which expands them.
+  bool options_ended = false;
+  for (int k = 1; k < count; ++k) {
+    const std::wstring_view word = words[k];
+    const bool file = options_ended || word.empty() || word.front() != L'-';
+    if (word == L"--") options_ended = true;
+    if (file && word.find_first_of(L"*?") != std::wstring_view::npos) {
+      add_matches(words[k], arguments);
+    } else {
+      arguments.push_back(utf8_of(words[k]));
+    }
+  }
   LocalFree(words);
   return arguments;
 }
