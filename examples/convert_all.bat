@@ -1,29 +1,29 @@
 @echo off
-rem Converts many recordings with the same answers, one after another,
-rem without a key press between them: the recordings dropped on this file,
-rem or else those in the current folder that FILES lists. Each recording's
-rem channel files and parameter file go beside it and take its name without
-rem the extension (run 1.txt gives run 1.1, run 1.2, ... and run 1.par);
-rem what chansep says goes into a .log file of that name.
+rem Converts many recordings with the same options in one call of
+rem chansep.exe: the recordings dropped on this file, or else those in the
+rem current folder that FILES lists. Each recording's channel files,
+rem parameter file and log (what chansep says of it) go beside it and take
+rem its name without the extension (run 1.txt gives run 1.1, run 1.2, ...,
+rem run 1.par and run 1.log). chansep reports each recording in a line
+rem (converted, with warnings, with errors, failed) and counts them.
 rem
 rem Put this file beside chansep.exe (or chansep.exe on the PATH) and change
-rem the three lines below to suit:
+rem the two lines below to suit:
 rem   FILES    the recordings, * and ? allowed; names with spaces in double
 rem            quotes: set FILES="run 1.txt" run2.txt
-rem   ANSWERS  the answers after the file name and the prefix, as the
-rem            dialogue asks them: here 3 channels, no scaling, means
-rem            removed, 2 header lines
-rem   OPTIONS  how the lines are laid out, as on chansep's command line:
-rem            set OPTIONS=--no-index --delimiter=, --time-unit=ms
-rem            Left empty, chansep finds each recording's layout, and warns
-rem            when ANSWERS differ from it (chansep.exe --inspect FILE shows
-rem            what it finds).
+rem   OPTIONS  the answers and the layout, as on chansep's command line
+rem            (chansep.exe --help lists them): here 3 channels, means
+rem            removed, 2 header lines. Without layout options chansep
+rem            finds each recording's layout (chansep.exe --inspect FILE
+rem            shows what it finds); a file in which it finds none is
+rem            reported as failed and left alone.
 rem Then drop recordings on this file, or open a console in the folder of
-rem the recordings and type the path of this file.
+rem the recordings and type the path of this file. Names with & or ^ are
+rem better dropped on a shortcut to chansep.exe (README.txt shows how):
+rem cmd cannot pass them to a batch file unquoted.
 setlocal EnableExtensions
 set FILES=*.txt
-set ANSWERS=3 2 1 2
-set OPTIONS=
+set OPTIONS=--channels=3 --remove-means --header-lines=2
 
 set "CHANSEP=%~dp0chansep.exe"
 if not exist "%CHANSEP%" set "CHANSEP="
@@ -34,28 +34,16 @@ echo copy it into %~dp0
 goto finish
 :found
 
-rem The answers go to chansep through a pipe: in UTF-8, names in any
-rem language arrive whole. The console's code page is put back at the end.
-for /f "tokens=2 delims=:" %%c in ('chcp') do set "CODE_PAGE=%%c"
-chcp 65001 >nul
-
-set CONVERTED=0
-set WARNED=0
-set ERRORS=0
-set FAILED=0
-if not "%~1"=="" goto dropped
-for %%f in (%FILES%) do call :convert "%%~f"
-goto summary
-:dropped
-for %%f in (%*) do call :convert "%%~f"
-:summary
-echo.
-echo %CONVERTED% converted, %WARNED% with warnings, %ERRORS% with errors, %FAILED% failed.
-if defined CODE_PAGE chcp %CODE_PAGE% >nul
+rem --batch asks nothing, also of a single file; several imply it.
+if "%~1"=="" goto listed
+"%CHANSEP%" --no-wait --batch %OPTIONS% -- %*
+goto finish
+:listed
+"%CHANSEP%" --no-wait --batch %OPTIONS% -- %FILES%
 
 :finish
 rem Started by a double-click or a drop, the window closes at the end: keep
-rem it open until the summary is read.
+rem it open until the report is read.
 set "LAUNCH=%cmdcmdline%"
 if not defined LAUNCH goto done
 set "LAUNCH=%LAUNCH:"=%"
@@ -63,28 +51,3 @@ call set "REST=%%LAUNCH:%~f0=%%"
 if not "%REST%"=="%LAUNCH%" pause
 :done
 endlocal
-goto :eof
-
-rem Converts recording %1, beside it, and reports how it went.
-:convert
-if /i "%~nx1"=="README.txt" goto :eof
-echo "%~n1" %ANSWERS%| "%CHANSEP%" %OPTIONS% "%~1" > "%~dpn1.log"
-set STATUS=%ERRORLEVEL%
-if "%STATUS%"=="0" goto converted
-if "%STATUS%"=="3" goto warned
-if "%STATUS%"=="2" goto errors
-echo %~nx1: failed, see %~n1.log
-set /a FAILED+=1
-goto :eof
-:converted
-echo %~nx1: converted
-set /a CONVERTED+=1
-goto :eof
-:warned
-echo %~nx1: converted with warnings, see %~n1.log
-set /a WARNED+=1
-goto :eof
-:errors
-echo %~nx1: converted with errors, see %~n1.log
-set /a ERRORS+=1
-goto :eof

@@ -174,7 +174,9 @@ TEST(answer_options, refuse_values_the_dialogue_would_refuse_before_touching_a_f
     SCOPED_TRACE(t.problem);
     const run_on run(recording, "in.txt a 3 2 2 1\n", t.options);
     EXPECT_EQ(run.result.status, 1);
-    EXPECT_EQ(run.result.errors, "chansep: " + std::string(t.problem) + " (see chansep --help)\n");
+    std::string errors = run.result.errors;
+    std::erase(errors, '\r');  // standard error's line ends on Windows
+    EXPECT_EQ(errors, "chansep: " + std::string(t.problem) + " (see chansep --help)\n");
     EXPECT_EQ(count_files(run.dir.path()), 1);  // in.txt alone
   }
 }
@@ -268,6 +270,32 @@ TEST(several_files, end_with_the_status_of_the_worst_outcome) {
     SCOPED_TRACE(t.files.front() + " ...");
     EXPECT_EQ(run_chansep(dir, "", arguments).status, t.status);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// cmd hands * and ? to the program: chansep.exe expands them itself, in
+// name order, and a pattern that matches nothing is named as it is.
+TEST(several_files, windows_patterns_become_the_files_they_match) {
+  if (!under_runner()) GTEST_SKIP() << "a POSIX shell expands patterns before chansep runs";
+  temp_dir dir;
+  for (const char* name : {"b.csv", "a.csv", "a.txt"}) {
+    write_file(dir.file(name), fixture("layouts/commas.csv"));
+  }
+  const run_result r = run_chansep(dir, "", {"--no-wait", "*.csv", "none*.dat"});
+  EXPECT_EQ(r.status, 1);
+  std::string console = r.console;
+  std::erase(console, '\r');
+  EXPECT_EQ(console,
+            " chansep: 3 files\n"
+            "  a.csv: converted\n"
+            "  b.csv: converted\n"
+            "  none*.dat: failed: cannot open file none*.dat: " +
+                host_reason("", "Invalid name") +
+                "\n"
+                " 3 files: 2 converted, 0 with warnings, 0 with errors, 1 failed\n");
 }
 
 }  // namespace

@@ -3,11 +3,12 @@
 # user's console window would, and checks what it reports and leaves:
 #  - over a folder of recordings (a clean one, one with CR LF line ends, a
 #    warned one, one with accents, one whose first channel file cannot be
-#    written, one whose parameter file cannot be created, a README.txt to
-#    leave alone): each reported as it went, every file it leaves the same
-#    as a native run of the same answers and the file on the command line,
-#    as the batch file gives it (CR LF line ends taken as LF), a
-#    count at the end, and no key press needed;
+#    written, one whose parameter file cannot be created, a README.txt in
+#    which no layout is found): each reported as it went by chansep.exe,
+#    which expands the FILES line's *.txt itself, every file it leaves (the
+#    logs too) the same as a native run of the same options over the same
+#    files (CR LF line ends taken as LF), a count at the end, and no key
+#    press needed;
 #  - with files dropped on it (given as arguments): converted beside them;
 #  - with names in quotes on its FILES line;
 #  - copied away from chansep.exe: a clear message, nothing converted.
@@ -20,7 +21,7 @@ native=$(realpath "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export WINEDEBUG=-all
-answers='3 2 1 2'  # as in the batch file
+options=(--channels=3 --remove-means --header-lines=2)  # as in the batch file
 status=0
 fail() {
   echo "$1"
@@ -62,16 +63,17 @@ if ! run_cmd "$work/windows/data" "$work/cmd.txt" '..\\chansep\\convert_all.bat'
   exit 1
 fi
 recordings "$work/linux"
-for f in "run 1" run2 run3 "Prüfung_é"; do
-  (cd "$work/linux" && printf '"%s" %s\n' "$f" "$answers" | "$native" "$f.txt" > "$f.log") || true
-done
-for report in "run 1.txt: converted" "run2.txt: converted" \
-  "run3.txt: converted with warnings, see run3.log" "Prüfung_é.txt: converted" \
-  "run4.txt: converted with errors, see run4.log" "run5.txt: failed, see run5.log" \
-  "3 converted, 1 with warnings, 1 with errors, 1 failed."; do
+(cd "$work/linux" && "$native" --no-wait --batch "${options[@]}" -- "run 1.txt" run2.txt run3.txt \
+  "Prüfung_é.txt" > batch.txt) || true
+for report in "  run 1.txt: converted" "  run2.txt: converted" \
+  "  run3.txt: converted with warnings: " "  Prüfung_é.txt: converted" \
+  "  run4.txt: converted with errors: cannot create file run4.1: " \
+  "  run5.txt: failed: cannot create file run5.par: " \
+  "  README.txt: failed: no layout was found in README.txt" \
+  " 7 files: 3 converted, 1 with warnings, 1 with errors, 2 failed"; do
   grep -q "$report" "$work/cmd.txt" || fail "the batch file did not report \"$report\""
 done
-grep -q "README" "$work/cmd.txt" && fail "the batch file converted README.txt"
+[ ! -f "$work/windows/data/README.1" ] || fail "the batch file converted README.txt"
 for f in "run 1" run2 run3 "Prüfung_é"; do
   for suffix in 1 2 3 par log; do
     if ! sed 's/\r$//' "$work/windows/data/$f.$suffix" | cmp -s - <(as_windows "$work/linux/$f.$suffix"); then
