@@ -57,29 +57,25 @@ std::string command_words(const std::string& command) {
 }
 
 // Runs `command` as printed, with "HZ" made `rate`, in `dir`: through the
-// shell on POSIX, with chansep the program under test; under a runner, the
-// answers and the options taken from the Windows form.
+// shell on POSIX, with chansep the program under test; under a runner
+// through Wine's cmd, from a batch file in `dir`.
 run_result run_printed(const temp_dir& dir, std::string command, const std::string& rate) {
   if (const std::size_t hz = command.find("=HZ"); hz != std::string::npos) {
     command.replace(hz + 1, 2, rate);
   }
   if (under_runner()) {
-    // cmd's words: blanks between, double quotes around one with blanks.
-    std::vector<std::string> options;
-    const std::string words = command.substr(program_end(command));
-    std::string word;
-    bool quoted = false;
-    for (const char c : words + " ") {
-      if (c == '"') {
-        quoted = !quoted;
-      } else if (c == ' ' && !quoted) {
-        if (!word.empty()) options.push_back(word);
-        word.clear();
-      } else {
-        word += c;
-      }
-    }
-    return run_chansep(dir, "", options);
+    // As pasted into cmd opened in the recording's folder: chansep.exe by
+    // its full path elsewhere, the file by its own.
+    write_file(dir.file("printed.bat"), "@echo off\r\n" + command + "\r\n");
+    const std::string console = dir.aside("printed_console");
+    const int status = std::system(("cd '" + dir.path() + "' && WINEDEBUG=-all " +
+                                    std::string(std::getenv("CHANSEP_RUNNER")) +
+                                    " cmd /c printed.bat >'" + console + "' 2>&1 </dev/null")
+                                       .c_str());
+    run_result r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    r.console = read_output(console);
+    return r;
   }
   const std::string bin = dir.aside("bin");
   const std::string wrapper = bin + "/chansep";
