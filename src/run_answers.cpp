@@ -10,6 +10,7 @@
 #include "host/console.h"
 #include "host/name_field.h"
 #include "input/input_file.h"
+#include "input/input_reader.h"
 #include "number/number_render.h"
 #include "output/channel_files.h"
 #include "output/parameter_file.h"
@@ -34,13 +35,18 @@ bool take_batch_defaults(run_settings_record& run_settings) {
   given_answers& given = run_settings.given;
   if (!given.batch) return true;
   if (given.channels == 0) given.channels = run_settings.found_channels;
+  if (given.header_lines < 0) {
+    given.header_lines = run_settings.layout_found ? run_settings.found_header_lines : 0;
+  }
+  // Without a layout found, the count the first data line holds.
+  if (given.channels == 0) {
+    given.channels =
+        channels_on_first_data_line(input_file, given.header_lines, run_settings.layout);
+  }
   if (given.channels == 0) {
     say_error("no channel count was found in " + std::string(input_file_name(input_file)) +
               ": give it with --channels=N");
     return false;
-  }
-  if (given.header_lines < 0) {
-    given.header_lines = run_settings.layout_found ? run_settings.found_header_lines : 0;
   }
   if (given.prefix.empty()) given.prefix = prefix_for_input(input_file_name(input_file));
   return true;

@@ -122,8 +122,14 @@ TEST(answer_options, batch_asks_nothing_and_takes_the_defaults) {
                        "Error:  no layout was found in words.txt: give its layout options "
                        "(chansep --inspect words.txt says what it sees)"));
   EXPECT_FALSE(file_exists(dir.file("words.par")));
-  // Layout options, and so no layout found: the channel count's option is
-  // named.
+  // Layout options, and so no layout to find: the channels the first data
+  // line holds.
+  std::filesystem::remove(dir.file("in.1"));
+  const run_result counted =
+      run_chansep(dir, "", {"--batch", "--columns=2-", "--header-lines=1", "in.txt"});
+  ASSERT_EQ(counted.status, 0) << counted.console;
+  EXPECT_EQ(outputs(dir, "in"), outputs(dir, "a"));
+  // None there: the channel count's option is named.
   const run_result no_count = run_chansep(dir, "", {"--batch", "--delimiter=,", "in.txt"});
   EXPECT_EQ(no_count.status, 1);
   EXPECT_TRUE(contains(no_count.console,

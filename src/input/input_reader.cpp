@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "input/clock_stamps.h"
 #include "input/data_notes.h"
@@ -343,4 +344,39 @@ data_read_result read_data_lines(input_file_record& in, sample_table_record& tab
     }
   }
   return result;
+}
+
+int channels_on_first_data_line(input_file_record& in, std::int32_t header_lines,
+                                const data_layout& layout) {
+  constexpr std::int32_t lines_looked_at = 4000;
+  if (header_lines < 0 || header_lines > lines_looked_at) return 0;
+  std::string_view ahead = read_ahead(in, header_lines + lines_looked_at, std::size_t{4} << 20);
+  for (std::int32_t k = 0; k < header_lines; ++k) {
+    const std::size_t feed = ahead.find('\n');
+    if (feed == std::string_view::npos) return 0;
+    ahead.remove_prefix(feed + 1);
+  }
+  std::vector<std::string_view> fields;
+  while (!ahead.empty()) {
+    const std::size_t feed = ahead.find('\n');
+    const std::string_view line = ahead.substr(0, feed);
+    ahead.remove_prefix(feed == std::string_view::npos ? ahead.size() : feed + 1);
+    const auto count = static_cast<int>(
+        split_line_fields(line, layout.delimiter, layout.decimal_comma, fields, 0));
+    // A blank line is no data line (a delimiter's line of one empty field
+    // neither).
+    if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+    int read = count - (layout.index ? 1 : 0);
+    if (layout.picks_columns()) {
+      read = 0;
+      for (int r = 0; r < layout.column_ranges; ++r) {
+        const field_range range = layout.columns[r];
+        const int last = range.last == 0 ? count : std::min<int>(range.last, count);
+        read += std::max(0, last - range.first + 1);
+      }
+    }
+    const int channels = read - (layout.rate > 0 ? 0 : 1);
+    return std::clamp(channels, 0, max_channels);
+  }
+  return 0;
 }

@@ -70,3 +70,10 @@ struct reading_options {
 data_read_result read_data_lines(input_file_record& in, sample_table_record& table,
                                  int total_columns, const data_layout& layout = {},
                                  const reading_options& options = {});
+
+// The channels the first data line after `header_lines` lines of `in`
+// holds under `layout` (the fields it reads, less the index and the time);
+// 0 when no such line is among the next 4000 or it holds none. Takes
+// nothing: the run reads those lines after.
+int channels_on_first_data_line(input_file_record& in, std::int32_t header_lines,
+                                const data_layout& layout);
