@@ -99,10 +99,7 @@ bool ask_prefix(const run_options& options, run_settings_record& run_settings) {
 // cannot be read or is out of range.
 bool ask_columns(run_settings_record& run_settings) {
   const given_answers& given = run_settings.given;
-  if (given.channels == 0) {
-    say("\n This file assumes that the first column is an index \n and that the second column is "
-        "time(sec). \n");
-  }
+  if (given.channels == 0) say(columns_assumption_text(run_settings.layout));
   if (!answer_int("\n\n How many columns of accelerometer data does the file have? \n",
                   given.channels > 0 ? given.channels : -1, run_settings.accelerometer_columns)) {
     return false;

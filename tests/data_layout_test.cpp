@@ -117,32 +117,47 @@ TEST(layout_words, name_each_part_of_the_layout) {
     const char* description;
     const char* field_syntax;
     const char* options;
+    const char* columns_line;  // the dialogue's line before the column question
   };
   const words_case cases[] = {
-      {{}, "", "fields separated by blanks or tabs and decimal points", "(the default layout)"},
+      {{},
+       "",
+       "fields separated by blanks or tabs and decimal points",
+       "(the default layout)",
+       "\n This file assumes that the first column is an index \n and that the second column is "
+       "time(sec). \n"},
       {{false, 0, ',', false, time_unit::ms, true},
        "no index; fields separated by commas; times in milliseconds; times counted from the first "
        "data line's",
        "fields separated by commas and decimal points",
-       "--no-index --delimiter=, --time-unit=ms --relative-time "},
+       "--no-index --delimiter=, --time-unit=ms --relative-time ",
+       "\n This file is read as the time, then the channels (no index); the time in milliseconds, "
+       "counted from the first data line's; fields separated by commas. \n"},
       {{true, 2.5, ';', true, time_unit::unnamed, false},
        "no time field, line i at i/2.5 s; fields separated by semicolons; decimal commas",
        "fields separated by semicolons and decimal commas",
-       "--rate=2.5 --delimiter=; --decimal-comma "},
+       "--rate=2.5 --delimiter=; --decimal-comma ",
+       "\n This file is read as an index, then the channels, with no time field; line i at i/2.5 "
+       "s; fields separated by semicolons; decimal commas. \n"},
       {{true, 0, '\t', false, time_unit::us, false},
        "fields separated by tabs; times in microseconds",
        "fields separated by tabs and decimal points",
-       "--delimiter=tab --time-unit=us "},
+       "--delimiter=tab --time-unit=us ",
+       "\n This file is read as an index, the time, then the channels; the time in "
+       "microseconds; fields separated by tabs. \n"},
       {{true, 0, 0, true, time_unit::s, false},
        "decimal commas; times in seconds",
        "fields separated by blanks or tabs and decimal commas",
-       "--decimal-comma --time-unit=s "},
+       "--decimal-comma --time-unit=s ",
+       "\n This file is read as an index, the time, then the channels; the time in seconds; "
+       "decimal commas. \n"},
   };
   for (const words_case& c : cases) {
     SCOPED_TRACE(c.description);
     EXPECT_EQ(layout_description(c.layout), c.description);
     EXPECT_EQ(field_syntax_words(c.layout.delimiter, c.layout.decimal_comma), c.field_syntax);
     EXPECT_EQ(options_text(c.layout), c.options);
+    EXPECT_EQ(columns_assumption_text(c.layout), c.columns_line);
   }
 }
 

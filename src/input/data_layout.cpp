@@ -167,6 +167,39 @@ std::string layout_description(const data_layout& layout) {
   return text;
 }
 
+std::string columns_assumption_text(const data_layout& layout) {
+  if (layout_description(layout).empty()) {
+    return "\n This file assumes that the first column is an index \n and that the second column "
+           "is time(sec). \n";
+  }
+  const bool time_field = !(layout.rate > 0);
+  std::string text = "\n This file is read as ";
+  if (layout.picks_columns()) {
+    text += "fields " + columns_text(layout) +
+            (time_field ? ": the first of them the time, the others the channels"
+                        : ": the channels, with no time field");
+  } else if (layout.index) {
+    text += time_field ? "an index, the time, then the channels"
+                       : "an index, then the channels, with no time field";
+  } else {
+    text += time_field ? "the time, then the channels (no index)"
+                       : "the channels alone (no index, no time field)";
+  }
+  if (time_field) {
+    text += "; the time in " + std::string(time_unit_words(layout.unit));
+    if (layout.relative_time) text += ", counted from the first data line's";
+  } else if (layout.interval > 0) {
+    text += "; line i at i x " + shortest_text(layout.interval) + " s";
+  } else {
+    text += "; line i at i/" + render_unpadded(conversion::general_14_7, layout.rate) + " s";
+  }
+  if (layout.delimiter != 0) {
+    text += "; fields separated by " + std::string(names_of_delimiter(layout.delimiter).plural);
+  }
+  if (layout.decimal_comma) text += "; decimal commas";
+  return text + ". \n";
+}
+
 std::vector<std::string> layout_options(const data_layout& layout, bool rate_to_give) {
   std::vector<std::string> options;
   if (layout.picks_columns()) {

@@ -148,6 +148,12 @@ std::string field_syntax_words(char delimiter, bool decimal_comma);
 // separated by commas; decimal commas". Empty for the default layout.
 std::string layout_description(const data_layout& layout);
 
+// The dialogue's line about the columns before the column question: in
+// the default layout "This file assumes that the first column is an index
+// and that the second column is time(sec)."; in any other, what the layout
+// in use reads from each line.
+std::string columns_assumption_text(const data_layout& layout);
+
 // The options that give `layout`, one word each, in the order --help
 // lists them: {"--no-index", "--delimiter=,"}; none for the default
 // layout. A rate is written as "%14.7g" writes it, an interval with the
