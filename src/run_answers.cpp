@@ -9,6 +9,7 @@
 #include "dialogue.h"
 #include "host/console.h"
 #include "host/name_field.h"
+#include "host/platform.h"
 #include "input/input_file.h"
 #include "input/input_reader.h"
 #include "number/number_render.h"
@@ -48,7 +49,12 @@ bool take_batch_defaults(run_settings_record& run_settings) {
               ": give it with --channels=N");
     return false;
   }
-  if (given.prefix.empty()) given.prefix = prefix_for_input(input_file_name(input_file));
+  // The input's name without its extension; beside it, as every prefix of
+  // a run with a file argument.
+  const std::string_view input = input_file_name(input_file);
+  if (given.prefix.empty()) {
+    given.prefix = prefix_for_input(input).substr(host_folder_part(input).size());
+  }
   return true;
 }
 

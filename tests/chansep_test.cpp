@@ -248,9 +248,10 @@ TEST(dialogue, names_in_double_quotes) {
 }
 
 // A file on the command line (typed, or dropped on the program) answers the
-// first question; a prefix without a folder then names files beside it,
-// and the console lists them with their folder. Options may stand before
-// or after the file.
+// first question; a relative prefix then names files from its folder (a
+// drop's current folder is no place of the user's), an absolute one where
+// it says, and the console lists them with their folder. Options may stand
+// before or after the file.
 TEST(dialogue, a_file_on_the_command_line_answers_the_first_question) {
   struct file_case {
     const char* what;
@@ -270,18 +271,30 @@ TEST(dialogue, a_file_on_the_command_line_answers_the_first_question) {
        "out 1 2 2 0\n",
        "lab data/out.1",
        "\n  lab data/out.1 \n"},
-      {"a prefix with a folder: there",
+      {"a prefix with a folder: from the input's",
        {"lab data/run 1.txt"},
        "results/out 1 2 2 0\n",
-       "results/out.1",
-       "\n  results/out.1 \n"},
+       "lab data/results/out.1",
+       "\n  lab data/results/out.1 \n"},
       {"an input in this folder", {"run.txt"}, "out 1 2 2 0\n", "out.1", "\n  out.1 \n"},
   };
+  // An absolute prefix: there.
+  {
+    temp_dir dir;
+    std::filesystem::create_directory(dir.file("lab data"));
+    write_file(dir.file("lab data/run 1.txt"), "1 0 1\n2 0.5 3\n");
+    const std::string absolute = dir.file("elsewhere");
+    const run_result r = run_chansep(dir, "\"" + absolute + "\" 1 2 2 0\n", {"lab data/run 1.txt"});
+    EXPECT_EQ(r.status, 0) << r.console;
+    EXPECT_EQ(read_output(absolute + ".1"),
+              "0.0000000e+000 1.0000000e+000\n5.0000000e-001 3.0000000e+000\n");
+  }
   for (const auto& t : cases) {
     SCOPED_TRACE(t.what);
     temp_dir dir;
     std::filesystem::create_directory(dir.file("lab data"));
     std::filesystem::create_directory(dir.file("results"));
+    std::filesystem::create_directory(dir.file("lab data/results"));
     write_file(dir.file("lab data/run 1.txt"), "1 0 1\n2 0.5 3\n");
     write_file(dir.file("run.txt"), "1 0 1\n2 0.5 3\n");
     const run_result r = run_chansep(dir, t.answers, t.arguments);

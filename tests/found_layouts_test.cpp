@@ -709,8 +709,9 @@ TEST(layout_auto, a_pipe_or_a_fifo_as_the_file_converts_every_line) {
     std::remove(dir.file("fifo").c_str());
     for (int k = 1; k <= 3; ++k) std::remove(dir.file("piped." + std::to_string(k)).c_str());
     const bool named = std::string(t.what).find("answered") != std::string::npos;
-    // The prefix names its folder: beside /dev/fd/63 no file can be made.
-    write_file(dir.aside("answers"), std::string(named ? "fifo " : "") + "./piped 3 2 2 1\n");
+    // An absolute prefix: beside /dev/fd/63 no file can be made.
+    write_file(dir.aside("answers"),
+               std::string(named ? "fifo " : "") + dir.file("piped") + " 3 2 2 1\n");
     const std::string console = dir.aside("console");
     const int status = std::system(("cd '" + dir.path() + "' && timeout 60 sh -c \"" + t.command +
                                     "\" <'" + dir.aside("answers") + "' >'" + console + "' 2>&1")

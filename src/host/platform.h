@@ -139,6 +139,10 @@ bool host_console_is_own();
 // The folder part of a file name, up to and with its last separator ("/",
 // and on Windows also "\" and a drive's ":"); empty when it has none.
 std::string_view host_folder_part(std::string_view name);
+
+// Whether `name` names its file wherever the current folder is: from the
+// root ("/"; on Windows "\", "/" or a drive's letter and ":").
+bool host_is_absolute(std::string_view name);
 // Tests: chansep_test (a file on the command line).
 
 // True when `name`, whatever its folder and extension, names a device

@@ -331,6 +331,10 @@ std::string_view host_folder_part(std::string_view name) {
   return slash == std::string_view::npos ? std::string_view{} : name.substr(0, slash + 1);
 }
 
+bool host_is_absolute(std::string_view name) {
+  return name.starts_with('/');
+}
+
 bool host_is_device_name(std::string_view /*name*/) {
   return false;
 }

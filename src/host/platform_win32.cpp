@@ -322,6 +322,13 @@ std::string_view host_folder_part(std::string_view name) {
   return separator == std::string_view::npos ? std::string_view{} : name.substr(0, separator + 1);
 }
 
+bool host_is_absolute(std::string_view name) {
+  if (name.starts_with('\\') || name.starts_with('/')) return true;
+  const bool letter =
+      !name.empty() && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+  return letter && name.size() >= 2 && name[1] == ':';
+}
+
 bool host_is_device_name(std::string_view name) {
   std::string_view base = name.substr(host_folder_part(name).size());
   base = base.substr(0, base.find('.'));

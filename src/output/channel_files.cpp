@@ -39,7 +39,7 @@ bool prefix_names_a_folder(std::string_view prefix) {
 }
 
 std::string prefix_beside(std::string_view prefix, std::string_view input_name) {
-  if (!host_folder_part(prefix).empty()) return std::string(prefix);
+  if (host_is_absolute(prefix)) return std::string(prefix);
   return std::string(host_folder_part(input_name)) + std::string(prefix);
 }
 

@@ -14,8 +14,8 @@
 bool prefix_names_a_folder(std::string_view prefix);
 
 // `prefix` as the outputs of an input named on the command line (a dropped
-// file) take it: in the folder of `input_name`, unless it names a folder
-// of its own.
+// file) take it: from the folder of `input_name`, folders and all, unless it
+// is absolute.
 std::string prefix_beside(std::string_view prefix, std::string_view input_name);
 
 // Forms the sixteen channel file names: the prefix and ".1" to ".16".
