@@ -19,7 +19,8 @@ int report_file_layout(const run_options& options) {
     say_on_standard_error(console_loss_text());
     return exit_output_failed;
   }
-  return found.readings.empty() ? exit_stopped : exit_completed;
+  const bool offered = !found.readings.empty() && name_beyond_limits(options.input_name).empty();
+  return offered ? exit_completed : exit_stopped;
 }
 
 layout_for_run find_layout_for_run(input_file_record& in, std::string_view name) {

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
@@ -755,6 +756,46 @@ TEST(layout_auto, refuses_layout_options_beside_it) {
       EXPECT_EQ(r.errors, t.error);
     }
     EXPECT_EQ(r.console, "");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A name a run would refuse gets no command, but the reason and status 1;
+// one at the limits still gets its command.
+TEST(layout_report, offers_no_command_for_a_name_past_a_runs_limits) {
+  if (under_runner()) GTEST_SKIP() << "Windows paths of this length do not open at all";
+  struct limit_case {
+    std::string folder;  // two levels of it
+    const char* file;
+    const char* says;  // "" for a command
+  };
+  const limit_case cases[] = {
+      {std::string(150, 'd'), "run.csv",
+       "No command: the file's name as a run is given it is 309 characters long, and a run "
+       "takes at most 259: move or rename it.\n"},
+      {std::string(126, 'e'), "abc.c",
+       "No command: the prefix of its outputs, 257 characters, is longer than the 255 a run "
+       "takes: move or rename it.\n"},
+      {std::string(125, 'e'), "ab.csv", ""},
+  };
+  for (const limit_case& t : cases) {
+    const std::string name = t.folder + "/" + t.folder + "/" + t.file;
+    SCOPED_TRACE(name.size());
+    temp_dir dir;
+    std::filesystem::create_directories(dir.file(t.folder + "/" + t.folder));
+    write_file(dir.file(name), fixture("layouts/commas.csv"));
+    const run_result r = run_chansep(dir, "", {"--inspect", name});
+    if (std::string(t.says).empty()) {
+      EXPECT_EQ(r.status, 0) << r.console;
+      EXPECT_EQ(commands_in(r.console).size(), 1u);
+    } else {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_TRUE(ends_with(r.console, t.says));
+      EXPECT_TRUE(commands_in(r.console).empty());
+    }
   }
 }
 

@@ -133,8 +133,35 @@ std::string layout_options_text(const layout_reading& reading) {
   return text;
 }
 
+std::string name_beyond_limits(std::string_view name) {
+  std::string given = host_command_file(name);
+  if (given.size() >= 2 && given.front() == '"') given = given.substr(1, given.size() - 2);
+  const auto characters = [](std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+  };
+  if (characters(given) > name_capacity) {
+    return "the file's name as a run is given it is " +
+           render_integer(static_cast<std::int64_t>(characters(given))) +
+           " characters long, and a run takes at most " +
+           render_integer(static_cast<std::int64_t>(name_capacity)) + ": move or rename it";
+  }
+  const std::string prefix = prefix_for_input(given);
+  if (characters(prefix) > prefix_capacity) {
+    return "the prefix of its outputs, " +
+           render_integer(static_cast<std::int64_t>(characters(prefix))) +
+           " characters, is longer than the " +
+           render_integer(static_cast<std::int64_t>(prefix_capacity)) +
+           " a run takes: move or rename it";
+  }
+  return {};
+}
+
 std::string conversion_command(std::string_view name, const layout_finding& finding,
                                const layout_reading& reading) {
+  const std::string beyond = name_beyond_limits(name);
+  if (!beyond.empty()) return "No command: " + beyond + ".";
   // A reading in the plain layout names it, so that the run does not look
   // for a layout of its own.
   const std::string options = layout_options_text(reading);

@@ -23,9 +23,15 @@ std::string channel_count_text(int channels);
 // Without a layout, why not.
 std::string layout_report_text(std::string_view name, const file_layout& found);
 
+// Why a run cannot take file `name` as the command gives it (on Windows
+// its full path): its name, or the prefix beside it that names the
+// outputs, is longer than a run takes; empty when it can.
+std::string name_beyond_limits(std::string_view name);
+
 // The command that converts file `name` unscaled and with the means kept,
-// as `reading` of `finding` says, in this host's form: the answers piped
-// into chansep and the layout options.
+// as `reading` of `finding` says, in this host's form: chansep with
+// --batch, the layout options, the answers' options and the file; in its
+// place, why there is none, for a name beyond a run's limits.
 std::string conversion_command(std::string_view name, const layout_finding& finding,
                                const layout_reading& reading);
 
