@@ -22,6 +22,11 @@ rem the recordings and type the path of this file. Names with & or ^ are
 rem better dropped on a shortcut to chansep.exe (README.txt shows how):
 rem cmd cannot pass them to a batch file unquoted.
 setlocal EnableExtensions
+rem The lines below are read in UTF-8 (save this file as UTF-8), so that
+rem names in any language on them arrive whole; the console's code page is
+rem put back at the end.
+for /f "tokens=2 delims=:" %%c in ('chcp') do set "CODE_PAGE=%%c"
+chcp 65001 >nul
 set FILES=*.txt
 set OPTIONS=--channels=3 --remove-means --header-lines=2
 
@@ -42,6 +47,7 @@ goto finish
 "%CHANSEP%" --no-wait --batch %OPTIONS% -- %FILES%
 
 :finish
+if defined CODE_PAGE chcp %CODE_PAGE% >nul
 rem Started by a double-click or a drop, the window closes at the end: keep
 rem it open until the report is read.
 set "LAUNCH=%cmdcmdline%"

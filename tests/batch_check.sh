@@ -101,6 +101,13 @@ run_cmd "$work/quoted" "$work/quoted.txt" '..\\windows\\chansep\\quoted.bat' ||
 grep -q "run 1.txt: converted" "$work/quoted.txt" || fail "a quoted name on FILES was not converted"
 grep -q "2 converted," "$work/quoted.txt" || fail "the quoted FILES line did not convert two files"
 
+# An accented name on the FILES line, the batch file saved as UTF-8.
+recordings "$work/accented"
+sed 's/^set FILES=.*/set FILES=Prüfung_é.txt/' "$batch" > "$work/windows/chansep/accented.bat"
+run_cmd "$work/accented" "$work/accented.txt" '..\\windows\\chansep\\accented.bat' ||
+  fail "the batch file with an accented name did not end by itself"
+[ -f "$work/accented/Prüfung_é.1" ] || fail "an accented name on FILES was not converted"
+
 # Copied away from chansep.exe.
 mkdir -p "$work/alone"
 cp "$batch" "$work/alone/convert_all.bat"

@@ -59,6 +59,17 @@ TEST(names, in_any_language_open_and_name_the_right_files) {
        "ansi_ü",
        "café.txt",
        true},
+      // cmd's echo pipes in the console's code page (437 or 850: ü as 81,
+      // ä as 84), which names the input where ANSI does not; the prefix
+      // then takes it too.
+      {"in the console's code page, piped by cmd's echo",
+       "Prüfung_ä.txt",
+       "Pr\x81"
+       "fung_\x84.txt Ergebnis_\x81 1 2 2 0\n",
+       {},
+       "Ergebnis_ü",
+       "Prüfung_ä.txt",
+       true},
   };
   for (const auto& t : cases) {
     if (t.windows_only && !under_runner()) continue;

@@ -266,6 +266,46 @@ int host_out_of_memory_error() {
 
 namespace {
 
+// `word` as the UTF-8 bytes it was before a code page's reading turned them
+// into these characters (cmd reads a batch file's lines in the console's
+// code page, whatever it is saved in): encoded back in `code_page` and
+// read as UTF-8. Empty when the bytes are not UTF-8 or nothing changes.
+std::wstring read_as_utf8(const std::wstring& word, UINT code_page) {
+  BOOL lost = FALSE;
+  const auto size = static_cast<int>(word.size());
+  const int bytes_size = WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, word.data(), size,
+                                             nullptr, 0, nullptr, &lost);
+  if (bytes_size <= 0 || lost) return {};
+  std::string bytes(static_cast<std::size_t>(bytes_size), '\0');
+  WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, word.data(), size, bytes.data(), bytes_size,
+                      nullptr, &lost);
+  std::wstring wide = wide_of(bytes, CP_UTF8);
+  return wide == word ? std::wstring{} : wide;
+}
+
+// Whether `name` (a pattern with * or ?, or a name) finds a file.
+bool finds_a_file(const std::wstring& name) {
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW(name.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  return true;
+}
+
+// File argument `word` as the name of the file it means: as given when it
+// finds one, else the first reading of it as UTF-8 bytes once read in the
+// console's, the OEM or the ANSI code page that does; as given when none
+// does, for the run to name.
+std::wstring file_meant(const std::wstring& word) {
+  if (finds_a_file(word)) return word;
+  for (const UINT code_page : {GetConsoleCP(), GetOEMCP(), GetACP()}) {
+    if (code_page == 0) continue;
+    const std::wstring meant = read_as_utf8(word, code_page);
+    if (!meant.empty() && finds_a_file(meant)) return meant;
+  }
+  return word;
+}
+
 // The files that `pattern` (a name with * or ?) matches, in its folder and
 // in name order, onto `arguments`; the pattern itself when none does, so
 // that the run names it.
@@ -302,10 +342,15 @@ std::vector<std::string> host_arguments(int /*argc*/, const char* const* /*argv*
     const std::wstring_view word = words[k];
     const bool file = options_ended || word.empty() || word.front() != L'-';
     if (word == L"--") options_ended = true;
-    if (file && word.find_first_of(L"*?") != std::wstring_view::npos) {
-      add_matches(words[k], arguments);
-    } else {
+    if (!file || word == L"--") {
       arguments.push_back(utf8_of(words[k]));
+      continue;
+    }
+    const std::wstring meant = file_meant(std::wstring(word));
+    if (meant.find_first_of(L"*?") != std::wstring::npos) {
+      add_matches(meant.c_str(), arguments);
+    } else {
+      arguments.push_back(utf8_of(meant.c_str()));
     }
   }
   LocalFree(words);
@@ -404,10 +449,28 @@ int host_answer_byte() {
   return static_cast<unsigned char>(typed_answers[typed_taken++]);
 }
 
+namespace {
+
+// The code page the answers' names came in, once a name that is not UTF-8
+// told it by naming a file in it; 0 before.
+UINT answers_code_page = 0;
+
+}  // namespace
+
 std::string host_name_from_answer(std::string name) {
   if (name.empty() || !wide_of(name, CP_UTF8).empty()) return name;
-  // Not UTF-8: piped in the ANSI code page, as programs of that code page write.
-  const std::wstring wide = wide_of(name, CP_ACP);
+  // Not UTF-8: piped in the console's code page (cmd's echo) or in the ANSI
+  // one (programs of that code page). The first such name, the input's,
+  // says which by naming a file in one of them only; later names take it.
+  if (answers_code_page == 0) {
+    const UINT console = GetConsoleCP() != 0 ? GetConsoleCP() : GetOEMCP();
+    const std::wstring in_console = wide_of(name, console);
+    const std::wstring in_ansi = wide_of(name, CP_ACP);
+    const bool console_finds = !in_console.empty() && finds_a_file(in_console);
+    const bool ansi_finds = !in_ansi.empty() && finds_a_file(in_ansi);
+    if (console_finds != ansi_finds) answers_code_page = console_finds ? console : CP_ACP;
+  }
+  const std::wstring wide = wide_of(name, answers_code_page != 0 ? answers_code_page : CP_ACP);
   return wide.empty() ? name : utf8_of(wide.c_str());
 }
 
