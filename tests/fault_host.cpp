@@ -31,6 +31,7 @@ decltype(host_piped_command) real_host_piped_command;
 decltype(host_command_argument) real_host_command_argument;
 decltype(host_program_command) real_host_program_command;
 decltype(host_is_absolute) real_host_is_absolute;
+decltype(host_write_error_console) real_host_write_error_console;
 decltype(host_command_file) real_host_command_file;
 decltype(host_answer_byte) real_host_answer_byte;
 decltype(host_name_from_answer) real_host_name_from_answer;
@@ -199,6 +200,10 @@ std::string host_program_command() {
 
 bool host_is_absolute(std::string_view name) {
   return real_host_is_absolute(name);
+}
+
+bool host_write_error_console(std::string_view text) {
+  return real_host_write_error_console(text);
 }
 
 std::string host_command_file(std::string_view name) {

@@ -501,6 +501,17 @@ TEST(terminal, a_refused_command_line_in_a_console_of_its_own_waits) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   close(master);
   EXPECT_TRUE(contains(seen, "unknown option --bogus"));
+  // Standard error goes through the console's wide API, as the dialogue:
+  // an accented option reads as typed, not as its UTF-8 bytes.
+  const pid_t accented = start_on_terminal(dir, master, program_command({"--Prüfstand_ä"}));
+  ASSERT_GE(accented, 0);
+  std::string refused;
+  EXPECT_TRUE(read_until(master, refused, "Press any key to exit.", 60)) << refused;
+  write_all(master, "q");
+  read_until(master, refused, "never printed", 60);
+  ASSERT_EQ(waitpid(accented, &status, 0), accented);
+  close(master);
+  EXPECT_TRUE(contains(refused, "unknown option --Prüfstand_ä"));
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }

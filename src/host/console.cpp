@@ -96,6 +96,7 @@ std::string quotable_text(std::string_view text) {
 }
 
 void say_on_standard_error(std::string_view text) {
+  if (host_write_error_console(text)) return;
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }

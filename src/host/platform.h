@@ -184,4 +184,10 @@ std::string host_name_from_answer(std::string name);
 // Windows as UTF-16 with CR LF line ends, whatever the code page. False
 // when it cannot be written.
 bool host_write_terminal(std::string_view text);
+
+// Writes `text` (UTF-8) to standard error when it is a Windows console,
+// as host_write_terminal writes standard output there; false, writing
+// nothing, when it is not (and always on POSIX, where the bytes go as
+// they are).
+bool host_write_error_console(std::string_view text);
 // Tests: platform_posix_test (the terminal rows, the Windows key wait).

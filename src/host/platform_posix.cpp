@@ -393,6 +393,10 @@ std::string host_name_from_answer(std::string name) {
   return name;
 }
 
+bool host_write_error_console(std::string_view /*text*/) {
+  return false;
+}
+
 bool host_write_terminal(std::string_view text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
 }

@@ -474,8 +474,11 @@ std::string host_name_from_answer(std::string name) {
   return wide.empty() ? name : utf8_of(wide.c_str());
 }
 
-bool host_write_terminal(std::string_view text) {
-  // As the C library writes text: each line feed after a carriage return.
+namespace {
+
+// Writes `text` (UTF-8) to console `out` as UTF-16, each line feed after a
+// carriage return as the C library writes text. False when it cannot.
+bool write_console(HANDLE out, std::string_view text) {
   std::string lines;
   lines.reserve(text.size() + 16);
   for (const char c : text) {
@@ -484,7 +487,6 @@ bool host_write_terminal(std::string_view text) {
   }
   std::wstring wide = wide_of(lines, CP_UTF8);
   if (wide.empty() && !lines.empty()) wide = wide_of(lines, CP_ACP);
-  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   const wchar_t* data = wide.data();
   std::size_t left = wide.size();
   while (left > 0) {
@@ -494,5 +496,19 @@ bool host_write_terminal(std::string_view text) {
     data += put;
     left -= put;
   }
+  return true;
+}
+
+}  // namespace
+
+bool host_write_terminal(std::string_view text) {
+  return write_console(GetStdHandle(STD_OUTPUT_HANDLE), text);
+}
+
+bool host_write_error_console(std::string_view text) {
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (GetConsoleMode(error, &mode) == 0) return false;
+  write_console(error, text);
   return true;
 }
