@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/platform.h"
+#include "input/utf16_text.h"
 #include "number/number_parse.h"
 
 namespace {
@@ -16,6 +17,42 @@ std::string pending;
 std::size_t pending_start = 0;
 bool start_seen = false;  // the answers' first bytes were looked at for a byte-order mark
 
+// UTF-16 answers (Notepad's "Unicode"): their byte order, 'l' or 'b', or 0;
+// and the bytes read of the character being taken.
+char answers_order = 0;
+unsigned char carried[4] = {};
+std::size_t carried_count = 0;
+
+// Appends the answers' next character to `pending`: its byte, or in UTF-16
+// answers the UTF-8 of its code point. False at the end of the answers.
+bool take_answer_character() {
+  if (answers_order == 0) {
+    const int c = host_answer_byte();
+    if (c == EOF) return false;
+    pending.push_back(static_cast<char>(c));
+    return true;
+  }
+  bool more = true;
+  for (;;) {
+    std::uint32_t point = 0;
+    const std::size_t took = take_utf16_point(carried, carried_count, answers_order, more, point);
+    if (took > 0) {
+      char utf8[4];
+      pending.append(utf8, put_utf8(point, utf8));
+      std::copy(carried + took, carried + carried_count, carried);
+      carried_count -= took;
+      return true;
+    }
+    if (!more) return false;
+    const int c = host_answer_byte();
+    if (c == EOF) {
+      more = false;
+    } else {
+      carried[carried_count++] = static_cast<unsigned char>(c);
+    }
+  }
+}
+
 // Whether `c`, a character or EOF, is whitespace; EOF is not.
 bool is_whitespace(int c) {
   return c != EOF && is_space(static_cast<char>(c));
@@ -25,9 +62,7 @@ bool is_whitespace(int c) {
 // standard input only as far as needed; EOF past the end of input.
 int peek(std::size_t offset) {
   while (pending.size() - pending_start <= offset) {
-    const int c = host_answer_byte();
-    if (c == EOF) return EOF;
-    pending.push_back(static_cast<char>(c));
+    if (!take_answer_character()) return EOF;
   }
   return static_cast<unsigned char>(pending[pending_start + offset]);
 }
@@ -43,6 +78,12 @@ void consume(std::size_t count) {
 void skip_whitespace() {
   if (!start_seen) {
     start_seen = true;
+    if (peek(0) != EOF && peek(1) != EOF) {
+      const unsigned char mark[2] = {static_cast<unsigned char>(peek(0)),
+                                     static_cast<unsigned char>(peek(1))};
+      answers_order = utf16_order_of(mark);
+      if (answers_order != 0) consume(2);
+    }
     if (peek(0) == 0xEF && peek(1) == 0xBB && peek(2) == 0xBF) consume(3);
   }
   while (is_whitespace(peek(0))) consume(1);
@@ -141,4 +182,6 @@ void forget_pending_answers() {
   pending.clear();
   pending_start = 0;
   start_seen = false;
+  answers_order = 0;
+  carried_count = 0;
 }

@@ -28,6 +28,12 @@ layout_for_run find_layout_for_run(input_file_record& in, std::string_view name)
   if (host_is_device_name(name) || !open_input_file(in, name)) return taken;
   const file_layout found = find_input_layout(in);
   say(auto_layout_text(name, found));
+  // Converted in the plain layout, such a file would give zeros alone.
+  if (found.no_text) {
+    say_error(std::string(name) + " is no text chansep reads: " + found.problem);
+    taken.stop = true;
+    return taken;
+  }
   const layout_reading* reading = reading_to_use(found);
   if (reading == nullptr) return taken;
   if (reading->rate_unknown) {

@@ -200,4 +200,78 @@ TEST(data_layouts, the_default_layout_is_not_named) {
   EXPECT_TRUE(contains(r.console, " Reading input data......\n\n n=2 lines read.")) << r.console;
 }
 
+// A recording saved as UTF-16 with a byte-order mark ("Unicode Text") is
+// read as the same text in UTF-8: every output the same bytes, its header
+// lines in the parameter file in UTF-8, in every layout, found or given.
+TEST(data_layouts, utf16_with_a_mark_converts_as_the_same_text_in_utf8) {
+  struct utf16_case {
+    const char* what;
+    std::string text;  // UTF-8
+    bool little;
+    std::string answers;
+    std::vector<std::string> arguments;
+    int channels;
+  };
+  std::string wide_header =
+      "Pr\xC3\xBC"
+      "fstand ";
+  for (int k = 0; k < 40000; ++k) wide_header += "\xF0\x9F\x98\x80";  // pairs across reads
+  std::string long_text = wide_header + "\n";
+  for (int k = 0; k < 100000; ++k) {
+    long_text += std::to_string(k + 1) + " " + std::to_string(k) + ".001 0.5 -" +
+                 std::to_string(k % 97) + ".25\n";
+  }
+  const utf16_case cases[] = {
+      {"blanks, little-endian, answers piped",
+       "Messung Pr\xC3\xBC"
+       "fstand \xF0\x9F\x98\x80\n1 0.000 0.5 1.5\n2 0.001 0.6 1.6\n",
+       true,
+       "in.txt out 2 2 2 1\n",
+       {},
+       2},
+      {"tabs and decimal commas, big-endian, CR LF",
+       "t\tx\r\n1\t0,000\t0,5\r\n2\t0,001\t0,6\r\n3\t0,002\t0,7\r\n",
+       false,
+       "in.txt out 1 2 2 1\n",
+       {"--decimal-comma"},
+       1},
+      {"commas, little-endian, CR LF, the layout found",
+       "t,x,y\r\n0.000,1,2\r\n0.002,3,4\r\n0.004,5,6\r\n",
+       true,
+       "",
+       {"--batch", "--no-wait", "in.txt"},
+       2},
+      {"semicolons, big-endian, the layout found",
+       "Zeit;a;b\n0,000;1,5;2\n0,002;3;4,5\n0,004;5;6\n",
+       false,
+       "",
+       {"--batch", "--no-wait", "in.txt"},
+       2},
+      {"100,000 lines under a header of 40,000 characters beyond 16 bits",
+       long_text,
+       true,
+       "in.txt out 2 2 2 1\n",
+       {},
+       2},
+  };
+  for (const utf16_case& t : cases) {
+    SCOPED_TRACE(t.what);
+    temp_dir utf8;
+    temp_dir utf16;
+    write_file(utf8.file("in.txt"), t.text);
+    write_file(utf16.file("in.txt"), utf16_text(t.text, t.little));
+    const run_result a = run_chansep(utf8, t.answers, t.arguments);
+    const run_result b = run_chansep(utf16, t.answers, t.arguments);
+    ASSERT_EQ(a.status, 0) << a.console;
+    EXPECT_EQ(b.status, 0) << b.console;
+    EXPECT_EQ(b.console, a.console);
+    const std::string prefix = t.answers.empty() ? "in" : "out";
+    for (int k = 1; k <= t.channels; ++k) {
+      const std::string name = prefix + "." + std::to_string(k);
+      EXPECT_EQ(read_output(utf16.file(name)), read_output(utf8.file(name))) << name;
+    }
+    EXPECT_EQ(read_output(utf16.file(prefix + ".par")), read_output(utf8.file(prefix + ".par")));
+  }
+}
+
 }  // namespace

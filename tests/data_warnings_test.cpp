@@ -12,6 +12,13 @@
 
 namespace {
 
+// `text` (ASCII) as UTF-16 little-endian, without a byte-order mark.
+std::string utf16_without_mark(const std::string& text) {
+  std::string bytes;
+  for (const char c : text) bytes.append({c, '\0'});
+  return bytes;
+}
+
 const std::string clean_out_1 = "0.0000000e+000 1.0000000e+000\n5.0000000e-001 2.0000000e+000\n";
 
 struct warning_case {
@@ -26,10 +33,13 @@ struct warning_case {
 TEST(data_warnings, name_what_may_not_be_meant_with_its_first_place) {
   const warning_case cases[] = {
       {"a clean file", "1 0 1 2\n2 0.5 2 4\n", "2 2 2 0", "", clean_out_1},
-      {"UTF-16 text", std::string("\xFF\xFE 0 1 2\n2 0.5 2 4\n"), "2 2 2 0",
+      // With a byte-order mark it is read; without, it cannot be told from
+      // binary.
+      {"UTF-16 text without a byte-order mark", utf16_without_mark("1 0 1 2\n2 0.5 2 4\n"),
+       "2 2 2 0",
        "\n Warning:  in.txt begins like text saved as UTF-16, which chansep does not read: its "
        "numbers read as 0. Save it as ASCII (ANSI) or UTF-8 text and convert it again. \n",
-       clean_out_1},
+       "0.0000000e+000 0.0000000e+000\n0.0000000e+000 0.0000000e+000\n"},
       {"decimal commas", "1 0 1,5 2\n2 0,5 2 4\n", "2 2 2 0",
        "\n Warning:  2 fields hold text after their number, the first \"1,5\" on line 1; only the "
        "number before the text was converted. Numbers must use a point as the decimal mark (for "

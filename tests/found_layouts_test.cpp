@@ -500,13 +500,13 @@ TEST(layout_report, refuses_files_without_a_layout_naming_why) {
                    "ELF\x02\x01\x01\0\0\0 1 2 3\n1 2 3\n",
                    23),
        "No layout found: it holds zero bytes, as binary files do: it is no text file."},
-      {"UTF-16 text",
-       std::string("\xff\xfe"
-                   "1\0 \0"
+      {"UTF-16 text without a byte-order mark",
+       std::string("1\0 \0"
                    "0\0.\0"
                    "5\0\n\0",
-                   14),
-       "No layout found: it is UTF-16 text, which chansep cannot read"},
+                   12),
+       "No layout found: it looks like UTF-16 text without a byte-order mark, which chansep "
+       "cannot tell from binary"},
       {"a header and no data", "time,x,y\n", "No layout found: no line holds two numbers"},
       // A run takes one byte-order mark off; a second is text on line 1.
       {"two byte-order marks",

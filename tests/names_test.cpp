@@ -59,6 +59,19 @@ TEST(names, in_any_language_open_and_name_the_right_files) {
        "ansi_ü",
        "café.txt",
        true},
+      // An answers file saved as Notepad's "Unicode", and as big-endian.
+      {"UTF-16 with a byte-order mark, piped",
+       "Zkouška_č.txt",
+       utf16_text("Zkouška_č.txt \"Próba ł 😀\" 1 2 2 0\r\n", true),
+       {},
+       "Próba ł 😀",
+       "Zkouška_č.txt"},
+      {"UTF-16 big-endian, piped",
+       "Zkouška_č.txt",
+       utf16_text("Zkouška_č.txt Próba_ł 1 2 2 0\n", false),
+       {},
+       "Próba_ł",
+       "Zkouška_č.txt"},
       // cmd's echo pipes in the console's code page (437 or 850: ü as 81,
       // ä as 84), which names the input where ANSI does not; the prefix
       // then takes it too.

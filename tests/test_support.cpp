@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -229,4 +230,29 @@ std::string as_the_host_says(std::string console) {
   if (at != std::string::npos)
     console.replace(at, posix.size(), banner.substr(banner.find("help:")));
   return console;
+}
+
+std::string utf16_text(const std::string& utf8, bool little) {
+  std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+  const auto put = [&bytes, little](std::uint32_t unit) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes.append(little ? std::string{low, high} : std::string{high, low});
+  };
+  for (std::size_t k = 0; k < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[k]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    std::uint32_t point = length == 1 ? lead : lead & (0xFF >> (length + 1));
+    for (std::size_t j = 1; j < length; ++j) {
+      point = point << 6 | (static_cast<unsigned char>(utf8[k + j]) & 0x3F);
+    }
+    k += length;
+    if (point < 0x10000) {
+      put(point);
+    } else {
+      put(0xD800 + ((point - 0x10000) >> 10));
+      put(0xDC00 + ((point - 0x10000) & 0x3FF));
+    }
+  }
+  return bytes;
 }

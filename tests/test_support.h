@@ -61,6 +61,10 @@ testing::AssertionResult ends_with(const std::string& text, const std::string& t
 // none of the two-stage rounding.
 std::string exponent_14_text(double value);
 
+// `utf8` as UTF-16 with a byte-order mark, little- or big-endian, as
+// Notepad's "Unicode" and a spreadsheet's "Unicode Text" save text.
+std::string utf16_text(const std::string& utf8, bool little);
+
 // A fixture from tests/data.
 std::string fixture(const std::string& name);
 

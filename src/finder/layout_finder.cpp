@@ -124,7 +124,10 @@ file_layout find_input_layout(input_file_record& in) {
                                   ? "its first line is longer than 16 MiB: it is no text file"
                                   : "it cannot be read: " + host_error_text(in.error);
   if (utf16) {
-    found.problem = "it is UTF-16 text, which chansep cannot read: save it as ANSI or UTF-8 text";
+    found.problem =
+        "it looks like UTF-16 text without a byte-order mark, which chansep cannot tell from "
+        "binary: save it as UTF-8 text, or as UTF-16 with a byte-order mark";
+    found.no_text = true;
     return found;
   }
   if (failed) {
@@ -133,6 +136,7 @@ file_layout find_input_layout(input_file_record& in) {
   }
   if (sample.find('\0') != std::string::npos) {
     found.problem = "it holds zero bytes, as binary files do: it is no text file";
+    found.no_text = true;
     return found;
   }
   // The input file takes one byte-order mark off; a second would be text

@@ -30,6 +30,7 @@ struct file_layout {
   std::vector<reading_check> checks;
   // The warnings the first reading found drew, when no reading is clean.
   std::string warnings;
+  bool no_text = false;  // the file is no text a run reads: UTF-16 without a mark, binary
 };
 
 // The reading a run with --layout=auto takes: the first that converts

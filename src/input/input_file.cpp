@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "host/platform.h"
+#include "input/utf16_text.h"
 #include "number/number_render.h"
 
 input_file_record input_file;
@@ -26,7 +27,9 @@ bool make_room(input_file_record& in) {
     in.begin = 0;
     in.end = unread;
   }
-  if (in.end < in.capacity) return true;
+  // Room for a code point's UTF-8 when UTF-16 is turned into it.
+  const std::size_t room = in.utf16_order != 0 ? 4 : 1;
+  if (in.end + room <= in.capacity) return true;
   if (in.capacity >= max_line_bytes) {
     in.at_end = true;
     in.line_too_long = true;
@@ -52,10 +55,61 @@ void look_at_start(input_file_record& in) {
   in.start_seen = true;
   const auto* const bytes = reinterpret_cast<const unsigned char*>(in.buffer + in.begin);
   const std::size_t size = in.end - in.begin;
-  if (size >= 2) {
-    in.utf16 = (bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF);
+  if (size >= 2 && utf16_order_of(bytes) != 0) {
+    // The bytes after the mark wait to be turned into UTF-8.
+    in.utf16_order = utf16_order_of(bytes);
+    in.utf16_bytes.assign(in.buffer + in.begin + 2, size - 2);
+    in.utf16_read_all = in.at_end;
+    in.at_end = false;
+    in.end = in.begin;
+    return;
+  }
+  if (size >= 4) {
+    const bool little = bytes[0] != 0 && bytes[1] == 0 && bytes[2] != 0 && bytes[3] == 0;
+    const bool big = bytes[0] == 0 && bytes[1] != 0 && bytes[2] == 0 && bytes[3] != 0;
+    in.utf16 = little || big;
   }
   if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) in.begin += 3;
+}
+
+// Turns as much of the UTF-16 bytes waiting as the buffer has room for into
+// UTF-8 behind the unread bytes; returns how many bytes it wrote.
+std::size_t turn_utf16(input_file_record& in) {
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(in.utf16_bytes.data());
+  const std::size_t size = in.utf16_bytes.size();
+  const std::size_t start = in.end;
+  std::size_t taken = 0;
+  while (in.capacity - in.end >= 4) {
+    std::uint32_t point = 0;
+    const std::size_t took =
+        take_utf16_point(bytes + taken, size - taken, in.utf16_order, !in.utf16_read_all, point);
+    if (took == 0) break;
+    taken += took;
+    in.end += put_utf8(point, in.buffer + in.end);
+  }
+  in.utf16_bytes.erase(0, taken);
+  return in.end - start;
+}
+
+// read_more_input for UTF-16 text: its bytes read a block at a time and
+// turned into UTF-8.
+bool read_more_utf16(input_file_record& in) {
+  static char block[1 << 16];
+  for (;;) {
+    if (in.at_end || !make_room(in)) return false;
+    if (turn_utf16(in) > 0) return true;
+    if (in.utf16_read_all) {
+      in.at_end = true;
+      return false;
+    }
+    const long long got = host_read(in.file, block, sizeof block, in.error);
+    if (got <= 0) {
+      in.utf16_read_all = true;
+      in.failed = got < 0;
+      continue;
+    }
+    in.utf16_bytes.append(block, static_cast<std::size_t>(got));
+  }
 }
 
 }  // namespace
@@ -76,6 +130,9 @@ bool open_input_file(input_file_record& in, std::string_view name) {
   in.begin = in.end = 0;
   in.at_end = in.failed = in.line_too_long = false;
   in.start_seen = in.utf16 = false;
+  in.utf16_order = 0;
+  in.utf16_bytes.clear();
+  in.utf16_read_all = false;
   in.lines_read = 0;
   in.identity = host_file_identity(in.file);
   in.in_memory = false;
@@ -98,6 +155,9 @@ bool open_input_bytes(input_file_record& in, std::string_view name, std::string_
   in.at_end = true;
   in.failed = in.line_too_long = false;
   in.start_seen = in.utf16 = false;
+  in.utf16_order = 0;
+  in.utf16_bytes.clear();
+  in.utf16_read_all = false;
   look_at_start(in);
   in.lines_read = 0;
   in.in_memory = true;
@@ -122,16 +182,18 @@ const host_file_id& input_file_identity(const input_file_record& in) {
 }
 
 bool read_more_input(input_file_record& in) {
+  if (in.utf16_order != 0) return read_more_utf16(in);
   if (in.at_end || !make_room(in)) return false;
   const long long got = host_read(in.file, in.buffer + in.end, in.capacity - in.end, in.error);
   if (got <= 0) {
     in.at_end = true;
     in.failed = got < 0;
     if (!in.start_seen) look_at_start(in);  // a file of fewer than 3 bytes
-    return false;
+    return in.utf16_order != 0 && read_more_utf16(in);
   }
   in.end += static_cast<std::size_t>(got);
   if (!in.start_seen && in.end >= 3) look_at_start(in);
+  if (in.utf16_order != 0) return read_more_utf16(in);
   return true;
 }
 
@@ -165,6 +227,10 @@ std::string_view read_ahead(input_file_record& in, std::int32_t lines, std::size
 
 bool input_begins_as_utf16(const input_file_record& in) {
   return in.utf16;
+}
+
+bool input_is_utf16_text(const input_file_record& in) {
+  return in.utf16_order != 0;
 }
 
 bool input_read_failed(const input_file_record& in) {
@@ -226,6 +292,8 @@ void close_input(input_file_record& in) {
   if (!in.in_memory) host_close(in.file, error);
   std::free(in.buffer);
   in.buffer = nullptr;
+  in.utf16_bytes.clear();
+  in.utf16_bytes.shrink_to_fit();
   in.capacity = in.begin = in.end = 0;
   in.is_open = false;
 }

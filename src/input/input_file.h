@@ -32,7 +32,10 @@ struct input_file_record {
   bool line_too_long = false;   // a line longer than max_line_bytes ended reading
   int error = 0;                // the host's error code of a failed open or read
   bool start_seen = false;      // the first bytes were looked at (look_at_start)
-  bool utf16 = false;           // they are a UTF-16 byte-order mark
+  bool utf16 = false;           // they look like UTF-16 text without a byte-order mark
+  char utf16_order = 0;         // 'l' or 'b': UTF-16 with a mark, turned into UTF-8 as read
+  std::string utf16_bytes;      // its bytes read and not yet turned
+  bool utf16_read_all = false;  // the file has no more of them
   host_file_id identity;        // which file it is, kept once it is closed
   std::int64_t lines_read = 0;  // lines read_line has handed out since the open
   bool in_memory = false;       // the bytes were handed over, not read from a host file
@@ -98,7 +101,8 @@ inline void take_input(input_file_record& in, const char* next) {
 // Reads more of the file behind the unread bytes, which may move (ask
 // unread_input() again). False when nothing more can come: at the end of
 // the file, after a read error, or when the unread bytes fill
-// max_line_bytes.
+// max_line_bytes. A file that starts with a UTF-16 byte-order mark is read
+// as the UTF-8 of its text, the mark left out.
 bool read_more_input(input_file_record& in);
 
 // Whether nothing but blanks, tabs and line ends follows the bytes taken,
@@ -115,9 +119,13 @@ bool only_space_follows(input_file_record& in);
 // start that a pipe, read once only, does not lose.
 std::string_view read_ahead(input_file_record& in, std::int32_t lines, std::size_t bytes);
 
-// True when the file begins with a UTF-16 byte-order mark (FF FE or FE FF):
-// text saved as UTF-16, whose numbers the reader cannot read.
+// True when the file begins like UTF-16 text without a byte-order mark (a
+// character, a zero byte, a character, a zero byte, or the other way
+// round): text whose numbers the reader cannot read.
 bool input_begins_as_utf16(const input_file_record& in);
+
+// Whether the file is UTF-16 text with a byte-order mark, read as UTF-8.
+bool input_is_utf16_text(const input_file_record& in);
 
 // True when reading stopped before the end of the file: on a read error, or
 // at a line longer than max_line_bytes.
