@@ -407,7 +407,9 @@ std::string host_program_command() {
   wchar_t path[32768];
   const DWORD size = GetModuleFileNameW(nullptr, path, 32768);
   if (size == 0 || size >= 32768) return "chansep.exe";
-  return "\"" + utf8_of(path) + "\"";
+  std::string quoted = "\"";
+  quoted.append(utf8_of(path)).push_back('"');
+  return quoted;
 }
 
 std::string host_command_file(std::string_view name) {

@@ -55,8 +55,8 @@ struct digit_text_tables {
 };
 inline constexpr digit_text_tables digit_texts = [] {
   digit_text_tables t{};
-  for (std::uint64_t i = 0; i < t.point.size(); ++i) {
-    const std::uint64_t digits = i + 1000;
+  for (std::size_t i = 0; i < t.point.size(); ++i) {
+    const std::uint64_t digits = std::uint64_t{i} + 1000;
     t.point[i] = ('0' + digits / 1000) | (std::uint64_t{'.'} << 8) |
                  (('0' + digits / 100 % 10) << 16) | (('0' + digits / 10 % 10) << 24) |
                  (('0' + digits % 10) << 32);
@@ -79,8 +79,8 @@ inline char* write_eight_digit_exponent(char* out, bool negative, std::uint64_t 
   // instruction's 32 bits (the 32-bit division's does not).
   const std::uint64_t high = digits * 109951163u >> 40;
   const std::uint64_t low = digits - high * 10000u;
-  std::memcpy(out, &digit_texts.point[high - 1000], 8);
-  std::memcpy(out + 5, &digit_texts.four[low], 4);
+  std::memcpy(out, &digit_texts.point[static_cast<std::size_t>(high - 1000)], 8);
+  std::memcpy(out + 5, &digit_texts.four[static_cast<std::size_t>(low)], 4);
   std::memcpy(out + 9, exponent.data(), 8);
   return out + 14;
 }

@@ -201,7 +201,7 @@ template <char mark>
   if constexpr (std::endian::native != std::endian::little) {
     return nullptr;
   } else {
-    const auto negative = static_cast<std::uint64_t>(*first == '-');
+    const auto negative = static_cast<std::size_t>(*first == '-');
     const char* const p = first + negative;
     // The digit before the mark, as 0..9 (any other byte above 9).
     const std::uint64_t lead = static_cast<unsigned char>(*p) ^ std::uint64_t{'0'};
