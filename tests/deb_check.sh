@@ -19,7 +19,7 @@ for doc in /usr/share/doc/chansep/README.md /usr/share/doc/chansep/examples/shak
   [ -f "$doc" ] || { echo "$doc is not installed"; status=1; }
 done
 dpkg -r chansep
-for left in /usr/bin/chansep /usr/share/man/man1/chansep.1 /usr/share/doc/chansep/README.md; do
+for left in /usr/bin/chansep /usr/share/man/man1/chansep.1.gz /usr/share/doc/chansep/README.md; do
   [ ! -e "$left" ] || { echo "$left is left after the removal"; status=1; }
 done
 [ $status = 1 ] || echo "the package installs, runs, shows its man page and removes cleanly"

@@ -27,6 +27,18 @@ native=$(echo "$work"/linux/chansep-*/share/doc/chansep/examples)
 (cd "$native" && printf '%s\n' "$answers" | setsid -w ../../../../bin/chansep > console.txt)
 
 status=0
+# The C++ runtime is in the program: only the C library is needed, from the
+# version README names on.
+needed=$(objdump -p "$work"/linux/chansep-*/bin/chansep | awk '$1 == "NEEDED" {print $2}')
+if grep -qE 'libstdc\+\+|libgcc_s' <<<"$needed"; then
+  echo "linux: bin/chansep needs the system's C++ runtime: $needed"
+  status=1
+fi
+newest=$(objdump -T "$work"/linux/chansep-*/bin/chansep | grep -o 'GLIBC_[0-9.]*' | sort -Vu | tail -1)
+if ! grep -q "glibc ${newest#GLIBC_}" "$sources/README.md"; then
+  echo "linux: bin/chansep needs ${newest}, which README does not name"
+  status=1
+fi
 if ! cmp -s "$native/../README.md" "$sources/README.md"; then
   echo "linux: share/doc/chansep/README.md is not the README"
   status=1
