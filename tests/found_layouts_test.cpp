@@ -800,3 +800,19 @@ TEST(layout_report, offers_no_command_for_a_name_past_a_runs_limits) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file that is no text a run reads (UTF-16 without its mark, binary)
+// stops a run that finds its layout, instead of converting zeros.
+TEST(layout_auto, stops_on_a_file_that_is_no_text) {
+  const std::string utf16_without_mark("1\0 \0000\0 \0005\0\n\0002\0 \0001\0 \0006\0\n\0", 24);
+  const run_on run(utf16_without_mark, "out 1 2 2 0\n", {"--no-wait", "in.txt"});
+  EXPECT_EQ(run.result.status, 1);
+  EXPECT_TRUE(contains(run.result.console,
+                       "Error:  in.txt is no text chansep reads: it looks like UTF-16 text "
+                       "without a byte-order mark"));
+  EXPECT_FALSE(file_exists(run.dir.file("out.1")));
+}
+
+}  // namespace
