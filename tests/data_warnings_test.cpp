@@ -225,14 +225,17 @@ TEST(data_warnings, a_short_line_at_the_end_of_a_read_is_kept_when_lines_follow)
   int lines = 0;
   const std::string cut_like = "0 7\n";  // time 0: not above the line before
   while (content.size() + 40 < (std::size_t{1} << 20)) {
-    content += std::to_string(++lines) + " " + std::to_string(lines) + " 1 2\n";
+    ++lines;
+    content += std::to_string(lines) + " " + std::to_string(lines) + " 1 2\n";
   }
   const std::size_t pad = (std::size_t{1} << 20) - content.size() - cut_like.size();
-  content += std::to_string(++lines) + std::string(pad - std::to_string(lines).size(), ' ');
+  ++lines;
+  content += std::to_string(lines) + std::string(pad - std::to_string(lines).size(), ' ');
   content += cut_like;
   ASSERT_EQ(content.size(), std::size_t{1} << 20);
   for (int k = 0; k < 3; ++k) {
-    content += std::to_string(++lines) + " " + std::to_string(lines) + " 1 2\n";
+    ++lines;
+    content += std::to_string(lines) + " " + std::to_string(lines) + " 1 2\n";
   }
   const run_on run(content, "in.txt out 2 2 2 0\n");
   EXPECT_FALSE(contains(run.result.console, "cut off")) << run.result.console;

@@ -157,9 +157,15 @@ std::string_view time_field_of(const data_line& line) {
 // last line that is not blank before it): true with it in `before`.
 template <class syntax>
 bool line_before(const data_line& line, data_line& before) {
-  // A line of picked fields is no line of the buffer.
+  // A line of picked fields is no line of the buffer, nor is a line read
+  // from a copy (one that ended the bytes read while the reader read on).
   if (reader.layout->picks_columns()) return false;
   const char* const kept = input_kept_start(*reader.in);
+  const auto at = reinterpret_cast<std::uintptr_t>(line.first);
+  if (at < reinterpret_cast<std::uintptr_t>(kept) ||
+      at > reinterpret_cast<std::uintptr_t>(input_read_end(*reader.in))) {
+    return false;
+  }
   const char* end = line.first;
   while (end != kept) {
     const char* start = end - 1;
