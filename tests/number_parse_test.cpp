@@ -179,7 +179,7 @@ TEST(parse_data_field, fast_path_matches_exact_conversion) {
   std::mt19937_64 rng(99);
   std::uniform_real_distribution<double> unit(-1, 1);
   std::uniform_int_distribution<int> decade(-30, 30);
-  std::uniform_int_distribution<int> style(0, 9);
+  std::uniform_int_distribution<int> style(0, 15);
   char text[128];
   const int count = sweep_values();
   for (int i = 0; i < count; ++i) {
@@ -205,6 +205,36 @@ TEST(parse_data_field, fast_path_matches_exact_conversion) {
       case 5:
         std::snprintf(text, sizeof text, "%+.0f.", v);
         break;
+      // The shapes exporters write beside the usual ones: short decimals
+      // with several digits before the point, whole counts, long E
+      // notation, and exponents of one to three digits without a sign or
+      // leading zeros.
+      case 6:
+        std::snprintf(text, sizeof text, "%.3f", v);
+        break;
+      case 7:
+        std::snprintf(text, sizeof text, "%.0f", std::fmod(v, 1e9));
+        break;
+      case 8:
+        std::snprintf(text, sizeof text, "%.9E", v);
+        break;
+      case 9: {
+        std::snprintf(text, sizeof text, "%.2e", v);
+        std::string shaped = text;
+        const std::size_t e = shaped.find('e');
+        const bool minus = shaped[e + 1] == '-';
+        std::string digits = shaped.substr(e + 2);
+        while (digits.size() > 1 && digits[0] == '0') digits.erase(0, 1);
+        shaped = shaped.substr(0, e + 1) + (minus ? "-" : "") + digits;
+        std::snprintf(text, sizeof text, "%s", shaped.c_str());
+        break;
+      }
+      case 10:
+        std::snprintf(text, sizeof text, "%.15g", v);
+        break;
+      case 11:
+        std::snprintf(text, sizeof text, ".%u", static_cast<unsigned>(std::fabs(v)) % 1000);
+        break;
       default:
         std::snprintf(text, sizeof text, "%.7e", v);
         break;
@@ -212,11 +242,22 @@ TEST(parse_data_field, fast_path_matches_exact_conversion) {
     const char* const end = text + std::strlen(text);
     const parse_result exact = parse_number(text, end, number_variant::data_field);
     const auto exact_float = static_cast<float>(exact.value);
+    // The converted times' tier, where it reads the number, gives the
+    // exact double and stops where the definition stops.
+    double fast_double = 0;
+    const char* const fast_end = parse_fast_double<'.'>(text, end, fast_double);
+    if (fast_end != nullptr) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(fast_double),
+                std::bit_cast<std::uint64_t>(exact.value))
+          << text;
+      ASSERT_EQ(fast_end - text, exact.found ? exact.ptr - text : 0) << text;
+    }
     const float fast = parse_data_field(text, end);
     ASSERT_EQ(std::bit_cast<std::uint32_t>(fast), std::bit_cast<std::uint32_t>(exact_float))
         << text;
     // In a line, with more text after the field: the path the reader takes.
-    const std::string line = std::string(text) + " 1.2345678e-01 7\n";
+    // (Room after it for every fast tier to read ahead.)
+    const std::string line = std::string(text) + " 1.2345678e-01 7" + std::string(48, ' ') + "\n";
     float in_line = 0;
     const char* const stop = parse_data_number(line.data(), line.data() + line.size(), in_line);
     ASSERT_EQ(std::bit_cast<std::uint32_t>(in_line), std::bit_cast<std::uint32_t>(exact_float))

@@ -9,6 +9,16 @@
 
 namespace {
 
+// The double nearest the number that starts [first, last), with `mark`:
+// the fast tier where it reads it, else the exact conversion.
+[[gnu::noinline]] double number_value(const char* first, const char* last, char mark) {
+  double value = 0;
+  const char* const end = mark == ',' ? parse_fast_double<','>(first, last, value)
+                                      : parse_fast_double<'.'>(first, last, value);
+  if (end != nullptr) return value;
+  return parse_number(first, last, number_variant::data_field, mark).value;
+}
+
 // A time field's number as its whole part, exact to 19 digits (nanoseconds
 // since 1970 take 19), and its fraction, each with the number's sign.
 struct split_number {
@@ -39,11 +49,9 @@ split_number split(std::string_view field, char mark) {
   constexpr std::uint64_t below_2_63 = std::numeric_limits<std::int64_t>::max();
   const bool plain = fraction_end == field.size() && (i > first_digit || fraction_end > i + 1) &&
                      whole <= below_2_63;
-  if (!plain) return {0, parse_number(field.data(), end, number_variant::data_field, mark).value};
+  if (!plain) return {0, number_value(field.data(), end, mark)};
   n.whole = static_cast<std::int64_t>(whole);
-  if (fraction_end > i + 1) {
-    n.fraction = parse_number(field.data() + i, end, number_variant::data_field, mark).value;
-  }
+  if (fraction_end > i + 1) n.fraction = number_value(field.data() + i, end, mark);
   if (negative) {
     n.whole = -n.whole;
     n.fraction = -n.fraction;
@@ -91,8 +99,7 @@ void start_time_axis(const data_layout& layout) {
 double time_of_field(std::string_view field, char mark) {
   if (!axis.relative) {
     const char* const end = field.data() + field.size();
-    return parse_number(field.data(), end, number_variant::data_field, mark).value / axis.divisor *
-           axis.multiplier;
+    return number_value(field.data(), end, mark) / axis.divisor * axis.multiplier;
   }
   const split_number value = split(field, mark);
   if (!axis.origin_set) {

@@ -189,7 +189,88 @@ inline float signed_float(std::uint64_t digits, std::size_t place) {
                             signed_powers_of_ten[place]);
 }
 
+// Takes the digits at `p`, before `last`, into `mantissa` (times ten a
+// digit) and `count`: eight at a time from one word while eight bytes are
+// readable, then one at a time. Stops at the first byte that is no digit, or
+// once `count` passes 19 (the mantissa is then no longer exact: the caller
+// gives up).
+inline const char* take_digit_run(const char* p, const char* last, std::uint64_t& mantissa,
+                                  int& count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (last - p >= 8 && count <= 19) {
+      const std::uint64_t word = load8(p);
+      const int run = digit_run(word);
+      if (run == 0) return p;
+      mantissa = mantissa * pow10_u64[static_cast<std::size_t>(run)] +
+                 eight_digit_value((word - repeat_byte('0')) << (8 * (8 - run)));
+      count += run;
+      p += run;
+      if (run < 8) return p;
+    }
+  }
+  for (; p != last && is_digit(*p) && count <= 19; ++p) {
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    ++count;
+  }
+  return p;
+}
+
 }  // namespace parse_detail
+
+// The number that starts at `first`, before `last`, as the double nearest
+// it, when that is one correctly rounded operation away: a sign, digits
+// with one `mark` among them, an exponent of e, E, d or D, a sign and 1 to
+// 3 digits, of at most 19 digits whose value is at most 2^53 and whose
+// scale is within 10^-22..10^22 (the mantissa and the power both exact
+// doubles). Sets `value` and returns the number's end, as parse_number ends
+// it (a letter without exponent digits is not taken); returns `first` when
+// no number starts there (a sign or a point alone), null for a number
+// beyond that case, which the exact conversion takes. The converted
+// times' fast tier.
+template <char mark>
+inline const char* parse_fast_double(const char* first, const char* last, double& value) {
+  using namespace parse_detail;
+  const char* p = first;
+  const char lead = p != last ? *p : '\0';
+  const bool negative = lead == '-';
+  p += static_cast<int>(negative) | static_cast<int>(lead == '+');
+  std::uint64_t mantissa = 0;
+  int count = 0;
+  p = take_digit_run(p, last, mantissa, count);
+  int fraction_digits = 0;
+  if (p != last && *p == mark) {
+    const char* const fraction = p + 1;
+    p = take_digit_run(fraction, last, mantissa, count);
+    fraction_digits = static_cast<int>(p - fraction);
+  }
+  if (count == 0) {
+    value = 0;
+    return first;
+  }
+  if (count > 19) return nullptr;
+  int scale = -fraction_digits;
+  if (p != last && ((*p | 0x20) == 'e' || (*p | 0x20) == 'd')) {
+    const char* q = p + 1;
+    const char exp_lead = q != last ? *q : '\0';
+    const bool exp_negative = exp_lead == '-';
+    q += static_cast<int>(exp_negative) | static_cast<int>(exp_lead == '+');
+    int exponent = 0;
+    const char* const digits = q;
+    for (; q != last && is_digit(*q); ++q) {
+      if (q - digits == 3) return nullptr;  // a fourth digit: beyond the fast case
+      exponent = exponent * 10 + (*q - '0');
+    }
+    if (q != digits) {
+      scale += exp_negative ? -exponent : exponent;
+      p = q;
+    }
+  }
+  if (mantissa > (std::uint64_t{1} << 53) || scale < -22 || scale > 22) return nullptr;
+  const double magnitude = nearest_double(mantissa, scale);
+  const std::uint64_t sign_bit = static_cast<std::uint64_t>(negative) << 63;
+  value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | sign_bit);
+  return p;
+}
 
 // Always inline: the whole-line path's field loop is built around it, and
 // the compiler's unit-growth limit left it out of line in a reader with
