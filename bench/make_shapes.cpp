@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
         while (exponent.size() > 1 && exponent[0] == '0') exponent.erase(0, 1);
         field = field.substr(0, e + 1) + (negative ? "-" : (k % 2 != 0 ? "+" : "")) + exponent;
         // Three exponent digits, a value far below single precision's range.
-        if (k == 3) field = field.substr(0, e + 1) + "-1" + exponent + (exponent.size() < 2 ? "0" : "");
+        if (k == 3)
+          field = field.substr(0, e + 1) + "-1" + exponent + (exponent.size() < 2 ? "0" : "");
         std::printf(" %s", field.c_str());
       }
     } else if (shape == "comma") {
