@@ -104,7 +104,11 @@ bool ask_input_file(const run_options& options, run_settings_record& run_setting
   }
   // Opened already when its layout was found.
   if (!input_is_open(input_file) && !open_input_file(input_file, name)) {
-    return input_not_opened(name, input_open_failure_text(input_file));
+    // A name that was not UTF-8 and named no file in either reading: both.
+    const std::string readings = host_name_readings();
+    return input_not_opened(
+        name, input_open_failure_text(input_file) +
+                  (readings.empty() ? "" : "; the name is not UTF-8 and was read " + readings));
   }
   say(" File: " + name + " opened. \n");
   return true;

@@ -32,6 +32,7 @@ decltype(host_command_argument) real_host_command_argument;
 decltype(host_program_command) real_host_program_command;
 decltype(host_is_absolute) real_host_is_absolute;
 decltype(host_write_error_console) real_host_write_error_console;
+decltype(host_name_readings) real_host_name_readings;
 decltype(host_command_file) real_host_command_file;
 decltype(host_answer_byte) real_host_answer_byte;
 decltype(host_name_from_answer) real_host_name_from_answer;
@@ -204,6 +205,10 @@ bool host_is_absolute(std::string_view name) {
 
 bool host_write_error_console(std::string_view text) {
   return real_host_write_error_console(text);
+}
+
+std::string host_name_readings() {
+  return real_host_name_readings();
 }
 
 std::string host_command_file(std::string_view name) {

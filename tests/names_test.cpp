@@ -101,6 +101,23 @@ TEST(names, in_any_language_open_and_name_the_right_files) {
   }
 }
 
+// A piped name that is not UTF-8 and names no file in either code page:
+// the message gives both readings.
+TEST(names, a_name_no_reading_finds_names_both_readings) {
+  if (!under_runner()) GTEST_SKIP() << "POSIX names are bytes: there is one reading";
+  temp_dir dir;
+  const run_result r = run_chansep(dir,
+                                   "Pr\x81"
+                                   "fung_\xE9.txt out 1 2 2 0\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(contains(r.console, "; the name is not UTF-8 and was read in code page "))
+      << r.console;
+  EXPECT_TRUE(contains(r.console,
+                       "Pr\xC3\xBC"
+                       "fung_"));  // ü in code page 437 or 850
+  EXPECT_TRUE(contains(r.console, "\", in ANSI (code page 1252) \""));
+}
+
 // The limits on names count characters, not the bytes of their UTF-8.
 TEST(names, limits_count_characters) {
   std::string e100;

@@ -24,6 +24,7 @@
 #define host_program_command real_host_program_command
 #define host_is_absolute real_host_is_absolute
 #define host_write_error_console real_host_write_error_console
+#define host_name_readings real_host_name_readings
 #define host_command_file real_host_command_file
 #define host_command_argument real_host_command_argument
 #define host_answer_byte real_host_answer_byte

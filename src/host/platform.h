@@ -178,6 +178,13 @@ int host_answer_byte();
 // was piped in the ANSI code page and is converted from it; on POSIX the
 // bytes as given.
 std::string host_name_from_answer(std::string name);
+
+// When the first name answered that was not UTF-8 named no file in either
+// reading host_name_from_answer tried (Windows: the console's code page and
+// ANSI), both readings, for the message that it did not open, as in
+// `in code page 850 "x.txt", in ANSI (code page 1252) "y.txt"`; empty
+// otherwise, and always on POSIX.
+std::string host_name_readings();
 // Tests: names_test (the ANSI code page, under Wine).
 
 // Writes `text` (UTF-8) to standard output on a terminal or console: on

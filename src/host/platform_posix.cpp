@@ -389,6 +389,10 @@ int host_answer_byte() {
   return std::getc(stdin);
 }
 
+std::string host_name_readings() {
+  return {};
+}
+
 std::string host_name_from_answer(std::string name) {
   return name;
 }

@@ -457,7 +457,14 @@ namespace {
 // told it by naming a file in it; 0 before.
 UINT answers_code_page = 0;
 
+// The readings of that first name, when neither named a file.
+std::string untold_readings;
+
 }  // namespace
+
+std::string host_name_readings() {
+  return untold_readings;
+}
 
 std::string host_name_from_answer(std::string name) {
   if (name.empty() || !wide_of(name, CP_UTF8).empty()) return name;
@@ -471,6 +478,11 @@ std::string host_name_from_answer(std::string name) {
     const bool console_finds = !in_console.empty() && finds_a_file(in_console);
     const bool ansi_finds = !in_ansi.empty() && finds_a_file(in_ansi);
     if (console_finds != ansi_finds) answers_code_page = console_finds ? console : CP_ACP;
+    if (!console_finds && !ansi_finds && untold_readings.empty()) {
+      untold_readings = "in code page " + std::to_string(console) + " \"" +
+                        utf8_of(in_console.c_str()) + "\", in ANSI (code page " +
+                        std::to_string(GetACP()) + ") \"" + utf8_of(in_ansi.c_str()) + "\"";
+    }
   }
   const std::wstring wide = wide_of(name, answers_code_page != 0 ? answers_code_page : CP_ACP);
   return wide.empty() ? name : utf8_of(wide.c_str());
