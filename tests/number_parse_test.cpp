@@ -243,12 +243,19 @@ TEST(parse_data_field, fast_path_matches_exact_conversion) {
     const parse_result exact = parse_number(text, end, number_variant::data_field);
     const auto exact_float = static_cast<float>(exact.value);
     // The converted times' tier, where it reads the number, gives the
-    // exact double and stops where the definition stops.
+    // exact double and stops where the definition stops. (The 32-bit
+    // Windows runtime's from_chars, behind the definition, is an ulp off on
+    // some doubles: there the floats are compared.)
     double fast_double = 0;
     const char* const fast_end = parse_fast_double<'.'>(text, end, fast_double);
     if (fast_end != nullptr) {
-      ASSERT_EQ(std::bit_cast<std::uint64_t>(fast_double),
-                std::bit_cast<std::uint64_t>(exact.value))
+      if constexpr (sizeof(void*) == 8) {
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(fast_double),
+                  std::bit_cast<std::uint64_t>(exact.value))
+            << text;
+      }
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(static_cast<float>(fast_double)),
+                std::bit_cast<std::uint32_t>(exact_float))
           << text;
       ASSERT_EQ(fast_end - text, exact.found ? exact.ptr - text : 0) << text;
     }

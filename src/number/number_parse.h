@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <cfloat>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -225,11 +226,15 @@ inline const char* take_digit_run(const char* p, const char* last, std::uint64_t
 // doubles). Sets `value` and returns the number's end, as parse_number ends
 // it (a letter without exponent digits is not taken); returns `first` when
 // no number starts there (a sign or a point alone), null for a number
-// beyond that case, which the exact conversion takes. The converted
+// beyond that case, which the exact conversion takes (and for every number
+// on targets that compute doubles in a wider format, such as x87). The converted
 // times' fast tier.
 template <char mark>
 inline const char* parse_fast_double(const char* first, const char* last, double& value) {
   using namespace parse_detail;
+  // Where doubles are computed in a wider format first (x87), the one
+  // operation would round twice: the exact conversion then takes it all.
+  if constexpr (FLT_EVAL_METHOD != 0) return nullptr;
   const char* p = first;
   const char lead = p != last ? *p : '\0';
   const bool negative = lead == '-';
