@@ -3,6 +3,7 @@
 
 #include "answer_reader.h"
 #include "host/console.h"
+#include "host/name_field.h"
 #include "host/platform.h"
 #include "number/number_render.h"
 
@@ -92,13 +93,4 @@ name_answer ask_name(const char* what, std::size_t capacity, std::string& name) 
       return name_answer::refused;
   }
   return name_is_usable(what, capacity, name) ? name_answer::taken : name_answer::refused;
-}
-
-std::size_t characters_in(std::string_view text) {
-  std::size_t count = 0;
-  for (const char c : text) {
-    // Every byte but a UTF-8 continuation byte (10xxxxxx) starts a character.
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-  }
-  return count;
 }

@@ -36,7 +36,3 @@ name_answer ask_name(const char* what, std::size_t capacity, std::string& name);
 
 // Checks a name from the command line as ask_name checks an answer.
 bool name_is_usable(const char* what, std::size_t capacity, const std::string& name);
-
-// The characters of `text` as UTF-8 counts them: every byte but those of
-// the form 10xxxxxx, which continue a character.
-std::size_t characters_in(std::string_view text);

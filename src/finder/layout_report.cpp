@@ -136,21 +136,16 @@ std::string layout_options_text(const layout_reading& reading) {
 std::string name_beyond_limits(std::string_view name) {
   std::string given = host_command_file(name);
   if (given.size() >= 2 && given.front() == '"') given = given.substr(1, given.size() - 2);
-  const auto characters = [](std::string_view text) {
-    std::size_t count = 0;
-    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    return count;
-  };
-  if (characters(given) > name_capacity) {
+  if (characters_in(given) > name_capacity) {
     return "the file's name as a run is given it is " +
-           render_integer(static_cast<std::int64_t>(characters(given))) +
+           render_integer(static_cast<std::int64_t>(characters_in(given))) +
            " characters long, and a run takes at most " +
            render_integer(static_cast<std::int64_t>(name_capacity)) + ": move or rename it";
   }
   const std::string prefix = prefix_for_input(given);
-  if (characters(prefix) > prefix_capacity) {
+  if (characters_in(prefix) > prefix_capacity) {
     return "the prefix of its outputs, " +
-           render_integer(static_cast<std::int64_t>(characters(prefix))) +
+           render_integer(static_cast<std::int64_t>(characters_in(prefix))) +
            " characters, is longer than the " +
            render_integer(static_cast<std::int64_t>(prefix_capacity)) +
            " a run takes: move or rename it";

@@ -26,3 +26,12 @@ std::string prefix_for_input(std::string_view name) {
   if (digits || extension == "par" || extension.empty()) return std::string(name);
   return std::string(name.substr(0, dot));
 }
+
+std::size_t characters_in(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) {
+    // Every byte but a UTF-8 continuation byte (10xxxxxx) starts a character.
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+  }
+  return count;
+}

@@ -29,3 +29,7 @@ struct name_field {
 // the extension; the whole name when the extension is one of the outputs'
 // own (a number or "par").
 std::string prefix_for_input(std::string_view name);
+
+// The characters of `text` as UTF-8 counts them: every byte but those of
+// the form 10xxxxxx, which continue a character.
+std::size_t characters_in(std::string_view text);
