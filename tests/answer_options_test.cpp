@@ -129,6 +129,12 @@ TEST(answer_options, batch_asks_nothing_and_takes_the_defaults) {
       run_chansep(dir, "", {"--batch", "--columns=2-", "--header-lines=1", "in.txt"});
   ASSERT_EQ(counted.status, 0) << counted.console;
   EXPECT_EQ(outputs(dir, "in"), outputs(dir, "a"));
+  // With a rate, every field after the index is a channel's.
+  const run_result rated = run_chansep(
+      dir, "", {"--batch", "--rate=500", "--header-lines=1", "--prefix=rated", "in.txt"});
+  ASSERT_EQ(rated.status, 0) << rated.console;
+  EXPECT_TRUE(file_exists(dir.file("rated.4")));
+  EXPECT_FALSE(file_exists(dir.file("rated.5")));
   // None there: the channel count's option is named.
   const run_result no_count = run_chansep(dir, "", {"--batch", "--delimiter=,", "in.txt"});
   EXPECT_EQ(no_count.status, 1);

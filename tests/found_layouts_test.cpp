@@ -816,3 +816,40 @@ TEST(layout_auto, stops_on_a_file_that_is_no_text) {
 }
 
 }  // namespace
+
+namespace {
+
+// A column empty on most data lines, or on a quarter of them and at least 8
+// all at the end, holds settings or nothing; fewer empty fields are a
+// channel's, which a run warns about.
+TEST(layout_report, columns_mostly_empty_are_no_channel) {
+  struct empty_case {
+    const char* what;
+    int lines;
+    int empty_at_end;  // y empty on the last so many lines
+    int empty_every;   // and on every such line before them (0: none)
+    const char* y_role;
+  };
+  const empty_case cases[] = {
+      {"8 of 32 at the end", 32, 8, 0, "   3  not read"},
+      {"7 of 28 at the end", 28, 7, 0, "   3  channel 2"},
+      {"17 of 32, every other line and the last two", 32, 2, 2, "   3  not read"},
+      {"16 of 32, every other line", 32, 0, 2, "   3  channel 2"},
+  };
+  for (const empty_case& t : cases) {
+    SCOPED_TRACE(t.what);
+    std::string text = "t,x,y,z\n";
+    for (int i = 0; i < t.lines; ++i) {
+      const bool empty =
+          i >= t.lines - t.empty_at_end || (t.empty_every > 0 && i % t.empty_every == 1);
+      text += std::to_string(i) + ".5," + std::to_string(i % 7) + "," +
+              (empty ? std::string() : std::to_string(i % 5)) + "," + std::to_string(i % 3) + "\n";
+    }
+    temp_dir dir;
+    write_file(dir.file("in.csv"), text);
+    const run_result r = run_chansep(dir, "", {"--inspect", "in.csv"});
+    EXPECT_TRUE(contains(r.console, std::string(t.y_role) + " ")) << r.console;
+  }
+}
+
+}  // namespace
