@@ -12,6 +12,7 @@
 #include "host/platform.h"
 #include "number/number_render.h"
 #include "output/output_file.h"
+#include "output/plot_file.h"
 #include "run_status.h"
 
 namespace {
@@ -114,6 +115,7 @@ int run_several_files(const run_options& options) {
       }
     }
     say(outcome_line(name, file_status, console, counts));
+    if (plot_file_written()) say("    picture: " + std::string(plot_file_name()) + "\n");
     if (weight_of(file_status) > weight_of(status)) status = file_status;
   }
   std::string count = " ";

@@ -24,6 +24,7 @@
 #include "options.h"
 #include "output/channel_files.h"
 #include "output/parameter_file.h"
+#include "output/plot_file.h"
 #include "run_answers.h"
 #include "run_status.h"
 
@@ -74,6 +75,8 @@ bool take_found_layout(std::string_view name, run_settings_record& run_settings)
   run_settings.layout_found = true;
   run_settings.found_channels = found.channels;
   run_settings.found_header_lines = found.header_lines;
+  std::copy(std::begin(found.channel_names), std::end(found.channel_names),
+            std::begin(run_settings.channel_names));
   if (found.ambiguous) run_settings.warned = true;
   return true;
 }
@@ -176,9 +179,31 @@ bool report_statistics(const run_settings_record& run_settings, channel_means& m
   return recorded;
 }
 
+// With --plot, the picture of the channels as their files hold them, named
+// in the list of files. False when it could not be written.
+bool write_and_list_plot(const run_settings_record& run_settings, const channel_means& means) {
+  plot_labels labels;
+  labels.input_name = input_file_name(input_file);
+  labels.line_count = run_settings.line_count;
+  labels.rate = compute_sample_rate(run_samples, run_settings.line_count).rate;
+  labels.warnings = warnings_said();
+  labels.scaled = run_settings.apply_scale == 1;
+  labels.means_removed = run_settings.remove_mean == 1;
+  std::copy(std::begin(run_settings.channel_names), std::end(run_settings.channel_names),
+            std::begin(labels.channel_names));
+  if (!write_plot_file(run_samples, run_settings.total_columns, run_settings.line_count, means.of,
+                       run_settings.scale_factors, labels, input_file_identity(input_file))) {
+    say_error(plot_file_failure_text());
+    return false;
+  }
+  say("\n  " + std::string(plot_file_name()) + " ");
+  return true;
+}
+
 // Stage 11: one file per channel, less its mean in `means` and scaled,
-// each reported as it is done.
-bool write_and_list_channel_files(const run_settings_record& run_settings,
+// each reported as it is done; with --plot, the picture after them.
+bool write_and_list_channel_files(const run_options& options,
+                                  const run_settings_record& run_settings,
                                   const channel_means& means) {
   say("\n\n Output data files: \n\n");
   render_time_column(run_samples, run_settings.line_count);
@@ -192,6 +217,7 @@ bool write_and_list_channel_files(const run_settings_record& run_settings,
       all_written = false;
     }
   }
+  if (options.plot && !write_and_list_plot(run_settings, means)) all_written = false;
   return all_written;
 }
 
@@ -207,6 +233,8 @@ int run_stages(const run_options& options) {
   say("\n help: chansep --help and " + std::string(readme_name()));
   // 2. An empty sample table.
   clear_table(run_samples);
+  forget_warnings_said();
+  forget_plot_file();
   // 3. The input file.
   if (!ask_input_file(options, run_settings)) return stop_run(run_settings);
   if (!take_batch_defaults(run_settings)) return stop_run(run_settings);
@@ -226,7 +254,7 @@ int run_stages(const run_options& options) {
   channel_means means;
   complete = report_statistics(run_settings, means) && complete;
   // 11. The channel files.
-  complete = write_and_list_channel_files(run_settings, means) && complete;
+  complete = write_and_list_channel_files(options, run_settings, means) && complete;
   // 12. The parameter file named.
   if (parameter_file_written()) say(parameter_file_announcement());
   // 13. The final message and the key wait.

@@ -23,6 +23,27 @@ int report_file_layout(const run_options& options) {
   return offered ? exit_completed : exit_stopped;
 }
 
+namespace {
+
+// The names the finding's columns give the channels of `reading` into
+// `taken`; none when the reading splits its fields otherwise than the
+// finding (its roles then describe other columns).
+void take_channel_names(const layout_finding& finding, const layout_reading& reading,
+                        layout_for_run& taken) {
+  if (reading.layout.delimiter != finding.delimiter ||
+      reading.layout.decimal_comma != finding.decimal_comma) {
+    return;
+  }
+  int channel = 0;
+  for (std::size_t k = 0; k < reading.roles.size() && k < finding.columns.size(); ++k) {
+    if (reading.roles[k] != column_role::channel) continue;
+    if (++channel >= max_total_columns) return;
+    taken.channel_names[channel] = finding.columns[k].name;
+  }
+}
+
+}  // namespace
+
 layout_for_run find_layout_for_run(input_file_record& in, std::string_view name) {
   layout_for_run taken;
   if (host_is_device_name(name) || !open_input_file(in, name)) return taken;
@@ -48,5 +69,6 @@ layout_for_run find_layout_for_run(input_file_record& in, std::string_view name)
   taken.channels = reading->channels;
   taken.header_lines = found.finding.header_lines;
   taken.ambiguous = found.readings.size() > 1;
+  take_channel_names(found.finding, *reading, taken);
   return taken;
 }

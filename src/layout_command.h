@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "input/data_layout.h"
@@ -24,6 +25,8 @@ struct layout_for_run {
   int channels = 0;               // the channel count it suggests
   std::int32_t header_lines = 0;  // and the header lines
   bool ambiguous = false;         // the file reads more than one way: the run warns
+  // Channel k's name from the line naming the columns, or empty.
+  std::string channel_names[max_total_columns];
 };
 
 // Opens file `name` into `in`, the run's input, finds its layout for a run

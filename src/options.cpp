@@ -110,6 +110,11 @@ constexpr std::string_view help_text_after_example =
     "options are given, its outputs and its console text (PREFIX.log) beside\n"
     "it; the console shows a line a file and a count; --prefix is refused.\n"
     "\n"
+    "  --plot            draw every channel, as its file holds it, into\n"
+    "                    PREFIX.svg beside the channel files (any browser\n"
+    "                    opens it): a panel a channel over one time axis,\n"
+    "                    the title with the lines, the rate and the warnings\n"
+    "\n"
     "  -h, --help        this help;  --version  the version\n"
     "  --                every argument after it is a file (chansep -- -x.txt)\n"
     "\n"
@@ -328,6 +333,8 @@ constexpr option_entry option_table[] = {
      }},
     {"--no-wait", nullptr, nullptr,
      [](std::string_view, arguments_record& a) { return a.options.no_wait = true; }},
+    {"--plot", nullptr, nullptr,
+     [](std::string_view, arguments_record& a) { return a.options.plot = true; }},
     {"--max-lines", "--max-lines=5000000",
      "the line count must be a whole number from 1 to 100000000",
      [](std::string_view value, arguments_record& a) {
@@ -413,6 +420,10 @@ bool answers_agree(const bool (&seen)[option_count], const run_options& options,
   const bool answered = answers.batch || !answers.prefix.empty() || answers.channels > 0 ||
                         answers.header_lines >= 0 || answers.remove_means ||
                         answers.scale_format != 0;
+  if (options.plot && options.report_layout) {
+    refuse("--inspect converts nothing: it draws no picture", status);
+    return false;
+  }
   if (answered && options.report_layout) {
     refuse("--inspect converts nothing: it takes no answers", status);
     return false;

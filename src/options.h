@@ -35,6 +35,7 @@ struct run_options {
   bool layout_auto = false;    // the layout is found in the input file (--layout=auto, or a file
                                // named without layout options)
   bool report_layout = false;  // --inspect: only say how the input file is laid out
+  bool plot = false;           // --plot: draw the channels into PREFIX.svg
   given_answers answers;       // the dialogue's answers given as options
 };
 

@@ -15,6 +15,7 @@
 #include "number/number_render.h"
 #include "output/channel_files.h"
 #include "output/parameter_file.h"
+#include "output/plot_file.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ bool ask_prefix(const run_options& options, run_settings_record& run_settings) {
   }
   run_settings.prefix.assign(prefix);
   form_output_names(prefix);
+  form_plot_name(prefix);
   const std::string par_name = parameter_file_name(prefix);
   if (is_input_file(input_file, par_name)) {
     say_error("the parameter file " + par_name + " would replace the input file");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "host/name_field.h"
 #include "input/data_layout.h"
@@ -30,6 +31,7 @@ struct run_settings_record {
   bool layout_found = false;        // found in the file, with these answers
   int found_channels = 0;
   std::int32_t found_header_lines = 0;
+  std::string channel_names[max_total_columns];  // channel k's name in the layout found, or empty
   // Multipliers that turn channel k's value (less its mean) into G, indexed
   // by channel number: 1 unless the scale dialogue set them.
   float scale_factors[max_total_columns] = {};

@@ -20,6 +20,22 @@ bool on_terminal = false;
 // Where say() writes instead of standard output, or null.
 std::string* captured = nullptr;
 
+// The warnings said, for warnings_said.
+std::vector<std::string> warnings;
+
+// Keeps each warning that `text` says.
+void note_warnings(std::string_view text) {
+  constexpr std::string_view mark = "Warning:  ";
+  for (std::size_t at = text.find(mark); at != std::string_view::npos; at = text.find(mark, at)) {
+    at += mark.size();
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view warning = text.substr(at, end - at);
+    while (!warning.empty() && warning.back() == ' ') warning.remove_suffix(1);
+    warnings.emplace_back(warning);
+  }
+}
+
 // Keeps the first failure to write the console.
 void note_console_failure() {
   if (console_error == 0) console_error = errno != 0 ? errno : EIO;
@@ -47,6 +63,7 @@ void capture_console(std::string* text) {
 }
 
 void say(std::string_view text) {
+  note_warnings(text);
   if (captured != nullptr) {
     captured->append(text);
     return;
@@ -57,6 +74,14 @@ void say(std::string_view text) {
     return;
   }
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) note_console_failure();
+}
+
+const std::vector<std::string>& warnings_said() {
+  return warnings;
+}
+
+void forget_warnings_said() {
+  warnings.clear();
 }
 
 bool console_written() {

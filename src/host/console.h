@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Makes standard output written through on a terminal and block-buffered
 // otherwise, and a closed pipe an error rather than the end of the process.
@@ -18,6 +19,11 @@ void say(std::string_view text);
 // (a file's run of several, for its log); null sends it to standard output
 // again.
 void capture_console(std::string* text);
+
+// The warnings said since the last forget_warnings_said, in order: the
+// text after each "Warning:  " mark to the blank that ends its line.
+const std::vector<std::string>& warnings_said();
+void forget_warnings_said();
 
 // Writes out what standard output holds. True when every text of this run
 // reached it; false after the first write that failed.
