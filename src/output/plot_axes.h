@@ -6,7 +6,7 @@
 
 // The ticks over a range: first * step to last * step, every step.
 struct axis_ticks {
-  double step = 0;        // 1, 2 or 5 times a power of ten; 0: no ticks
+  double step = 0;         // 1, 2 or 5 times a power of ten; 0: no ticks
   std::int64_t first = 0;  // the first tick is first * step
   std::int64_t last = -1;  // the last is last * step
   int decimals = 0;        // decimals a label needs to tell the ticks apart

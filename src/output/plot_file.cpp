@@ -206,13 +206,20 @@ time_range finite_times(const sample_table_record& table, std::int32_t line_coun
   return range;
 }
 
-// The pixel column of time `t` on `range`: the columns split it evenly,
-// the last takes its end; no_column for a time not finite.
-std::uint16_t column_of(float t, const time_range& range) {
+// Pixel columns a second of time on `range`.
+double columns_a_second(const time_range& range) {
+  return plot_columns / (range.hi - range.lo);
+}
+
+// The pixel column of time `t` on `range`, `scale` columns a second: the
+// columns split it evenly, the last takes its end; no_column for a time not
+// finite.
+std::uint16_t column_of(float t, const time_range& range, double scale) {
   if (!(std::fabs(t) <= FLT_MAX)) return no_column;
-  const double x = (t - range.lo) / (range.hi - range.lo) * plot_columns;
-  const int column = static_cast<int>(std::floor(std::clamp(x, 0.0, double{plot_columns})));
-  return static_cast<std::uint16_t>(std::min(column, plot_columns - 1));
+  const double x = (t - range.lo) * scale;
+  // Truncation is the floor here: x is 0 or more.
+  const int column = x < plot_columns ? static_cast<int>(std::max(x, 0.0)) : plot_columns - 1;
+  return static_cast<std::uint16_t>(column);
 }
 
 // Lines that follow each other in one pixel column (or all at times not
@@ -234,9 +241,9 @@ struct run_list {
 run_list line_runs;
 
 // The runs of `table`'s `line_count` lines on `range` into line_runs.
-void find_runs(const sample_table_record& table, std::int32_t line_count,
-               const time_range& range) {
+void find_runs(const sample_table_record& table, std::int32_t line_count, const time_range& range) {
   run_list& list = line_runs;
+  const double scale = columns_a_second(range);
   list.count = 0;
   list.complete = false;
   for (int b = 0; b < blocks_holding(line_count); ++b) {
@@ -244,7 +251,7 @@ void find_runs(const sample_table_record& table, std::int32_t line_count,
     const std::int32_t first = b * block_lines;
     const std::int32_t lines = lines_in_block(b, line_count);
     for (std::int32_t q = 0; q < lines; ++q) {
-      const std::uint16_t column = column_of(times[q], range);
+      const std::uint16_t column = column_of(times[q], range, scale);
       if (q > 0 && column == list.runs[list.count - 1].column) continue;
       if (list.count == max_runs) return;
       if (q > 0) list.runs[list.count - 1].end = first + q;
@@ -257,8 +264,7 @@ void find_runs(const sample_table_record& table, std::int32_t line_count,
 
 // The channel's state between runs: its extremes and sums so far.
 void clear_scan(channel_scan& s) {
-  std::fill(std::begin(s.column_lo), std::end(s.column_lo),
-            std::numeric_limits<float>::infinity());
+  std::fill(std::begin(s.column_lo), std::end(s.column_lo), std::numeric_limits<float>::infinity());
   std::fill(std::begin(s.column_hi), std::end(s.column_hi),
             -std::numeric_limits<float>::infinity());
   s.lo = std::numeric_limits<float>::infinity();
@@ -279,6 +285,26 @@ void take_extremes(channel_scan& s, std::uint16_t column, float lo, float hi) {
   s.column_hi[column] = std::max(s.column_hi[column], hi);
 }
 
+// The extremes and sums of a run's values, two lanes of them: the values
+// at even and at odd places, so that no lane waits for the other's last
+// addition.
+struct run_sums {
+  float lo[2];
+  float hi[2];
+  double sum[2] = {0, 0};
+  double squares[2] = {0, 0};
+
+  // Takes value `v` into lane `k`. So written, the extremes are one
+  // instruction each (a NaN makes the sums NaN too).
+  void take(int k, float v, double origin) {
+    lo[k] = lo[k] < v ? lo[k] : v;
+    hi[k] = hi[k] > v ? hi[k] : v;
+    const double shifted = static_cast<double>(v) - origin;
+    sum[k] += shifted;
+    squares[k] += shifted * shifted;
+  }
+};
+
 // Scans channel `channel` of `table` run by run into `s`, taking every
 // value for finite. Returns false when one was not (its sums are then not
 // finite either): the channel is to be scanned line by line.
@@ -286,31 +312,27 @@ void take_extremes(channel_scan& s, std::uint16_t column, float lo, float hi) {
 [[gnu::noinline]] bool scan_runs(const sample_table_record& table, int channel,
                                  const run_list& list, channel_scan& s) {
   const double origin = s.origin;
-  double sum = 0;
-  double squares = 0;
+  run_sums sums;
   std::int32_t start = 0;
   for (std::size_t r = 0; r < list.count; ++r) {
     const column_run run = list.runs[r];
     const float* const x = table.blocks[start / block_lines].rows[channel] + start % block_lines;
     const std::int32_t lines = run.end - start;
-    float lo = x[0];
-    float hi = lo;
-    for (std::int32_t q = 0; q < lines; ++q) {
-      const float v = x[q];
-      // So written, each is one instruction (a NaN makes the sums NaN too).
-      lo = lo < v ? lo : v;
-      hi = hi > v ? hi : v;
-      const double shifted = static_cast<double>(v) - origin;
-      sum += shifted;
-      squares += shifted * shifted;
+    sums.lo[0] = sums.lo[1] = sums.hi[0] = sums.hi[1] = x[0];
+    std::int32_t q = 0;
+    for (; q + 1 < lines; q += 2) {
+      sums.take(0, x[q], origin);
+      sums.take(1, x[q + 1], origin);
     }
-    take_extremes(s, run.column, lo, hi);
+    if (q < lines) sums.take(0, x[q], origin);
+    take_extremes(s, run.column, std::min(sums.lo[0], sums.lo[1]),
+                  std::max(sums.hi[0], sums.hi[1]));
     start = run.end;
   }
-  s.shifted_sum = sum;
-  s.shifted_squares = squares;
+  s.shifted_sum = sums.sum[0] + sums.sum[1];
+  s.shifted_squares = sums.squares[0] + sums.squares[1];
   s.finite = start;
-  return std::isfinite(sum) && std::isfinite(squares);
+  return std::isfinite(s.shifted_sum) && std::isfinite(s.shifted_squares);
 }
 
 // Scans `lines` values `x` at times `times` on `range` into `s`, a line at
@@ -328,7 +350,7 @@ void scan_lines(const float* x, const float* times, std::int32_t lines, const ti
     s.shifted_sum += shifted;
     s.shifted_squares += shifted * shifted;
     ++s.finite;
-    take_extremes(s, column_of(times[q], range), v, v);
+    take_extremes(s, column_of(times[q], range, columns_a_second(range)), v, v);
   }
 }
 
@@ -482,7 +504,7 @@ std::string value_ticks(const channel_statistics& stats, const panel_scale& pane
 
 // The x of time `t` in a panel: the pixel columns' edges.
 double x_of(double t, const time_range& range) {
-  return (t - range.lo) / (range.hi - range.lo) * plot_columns;
+  return (t - range.lo) * columns_a_second(range);
 }
 
 // The vertical grid lines at the time ticks, through a panel.
@@ -499,9 +521,8 @@ std::string time_grid(const axis_ticks& ticks, const time_range& range) {
 }
 
 // The panel of channel `channel`, its top at `top`, from `scan`.
-std::string panel_text(int top, int channel, const plot_labels& labels,
-                       const value_scale& scale, const axis_ticks& time_ticks,
-                       const time_range& range) {
+std::string panel_text(int top, int channel, const plot_labels& labels, const value_scale& scale,
+                       const axis_ticks& time_ticks, const time_range& range) {
   const channel_statistics stats = statistics_of(scan, scale);
   panel_scale panel{stats.lo, stats.hi};
   if (stats.lo == stats.hi) {
@@ -529,7 +550,8 @@ std::string panel_text(int top, int channel, const plot_labels& labels,
     const double spacing =
         range.lines > 1 ? static_cast<double>(plot_columns) / static_cast<double>(range.lines - 1)
                         : plot_columns;
-    text += "<path class=\"data\" d=\"" + data_path(scan, scale, panel, std::max(1.0, 2.5 * spacing)) +
+    text += "<path class=\"data\" d=\"" +
+            data_path(scan, scale, panel, std::max(1.0, 2.5 * spacing)) +
             "\" fill=\"none\" stroke=\"#1f5fbf\" stroke-width=\"1\" stroke-linejoin=\"round\" "
             "stroke-linecap=\"round\"/>\n";
   } else {
@@ -575,11 +597,11 @@ std::string picture_head(int height, const plot_labels& labels) {
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
       width + "\" height=\"" + render_integer(height) + "\" viewBox=\"0 0 " + width + " " +
-      render_integer(height) +
-      "\" font-family=\"sans-serif\" font-size=\"12\">\n<title>" + xml_text(title) +
-      "</title>\n<rect width=\"" + width + "\" height=\"" + render_integer(height) +
-      "\" fill=\"#ffffff\"/>\n<text class=\"title\" x=\"10\" y=\"" + render_integer(title_line) +
-      "\" font-size=\"15\" font-weight=\"bold\">" + xml_text(title) + "</text>\n";
+      render_integer(height) + "\" font-family=\"sans-serif\" font-size=\"12\">\n<title>" +
+      xml_text(title) + "</title>\n<rect width=\"" + width + "\" height=\"" +
+      render_integer(height) + "\" fill=\"#ffffff\"/>\n<text class=\"title\" x=\"10\" y=\"" +
+      render_integer(title_line) + "\" font-size=\"15\" font-weight=\"bold\">" + xml_text(title) +
+      "</text>\n";
   int y = title_line + 20;
   const std::size_t listed = std::min(labels.warnings.size(), listed_warnings);
   for (std::size_t k = 0; k < listed; ++k, y += warning_line_height) {
@@ -635,8 +657,8 @@ bool write_plot_file(const sample_table_record& table, int total_columns, std::i
   for (int k = 1; k <= channels; ++k) {
     scan_channel(table, k, line_count, range);
     const value_scale scale{means[k], factors[k]};
-    write_output(out, panel_text(first_top + (k - 1) * panel_stride, k, labels, scale,
-                                 time_ticks, range));
+    write_output(
+        out, panel_text(first_top + (k - 1) * panel_stride, k, labels, scale, time_ticks, range));
   }
   write_output(out, time_axis(first_top + channels * panel_stride - panel_gap, time_ticks, range));
   write_output(out, "</svg>\n");

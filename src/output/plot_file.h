@@ -22,10 +22,10 @@ inline constexpr int plot_panel_height = 120;
 struct plot_labels {
   std::string input_name;
   std::int32_t line_count = 0;
-  double rate = 0;                              // samples per second, 0: not known
-  std::vector<std::string> warnings;            // the run's warnings, as the console gave them
-  bool scaled = false;                          // the values are in G; else in the input's unit
-  bool means_removed = false;                   // the files hold each channel less its mean
+  double rate = 0;                               // samples per second, 0: not known
+  std::vector<std::string> warnings;             // the run's warnings, as the console gave them
+  bool scaled = false;                           // the values are in G; else in the input's unit
+  bool means_removed = false;                    // the files hold each channel less its mean
   std::string channel_names[max_total_columns];  // from the names line, or empty
 };
 
