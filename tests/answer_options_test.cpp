@@ -180,6 +180,7 @@ TEST(answer_options, refuse_values_the_dialogue_would_refuse_before_touching_a_f
        "2 scale factors for 3 channels: give one, or one a channel"},
       {{"--batch"}, "--batch needs a file: chansep --batch FILE"},
       {{"--inspect", "in.txt", "--channels=3"}, "--inspect converts nothing: it takes no answers"},
+      {{"--inspect", "in.txt", "--plot"}, "--inspect converts nothing: it draws no picture"},
       {{"--remove-means", "--remove-means"}, "--remove-means is given twice"},
   };
   for (const refusal& t : cases) {

@@ -613,10 +613,6 @@ TEST(plot_file, joins_a_batch_and_reports_a_picture_it_could_not_write) {
   }
   EXPECT_TRUE(file_exists(dir.file("c.1")));
 
-  const run_result inspect = run_chansep(dir, "", {"--inspect", "--plot", "a.txt"});
-  EXPECT_EQ(inspect.status, 1);
-  EXPECT_EQ(inspect.errors,
-            "chansep: --inspect converts nothing: it draws no picture (see chansep --help)\n");
 }
 
 TEST(plot_file, stays_small_whatever_the_length) {
