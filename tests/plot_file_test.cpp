@@ -612,7 +612,6 @@ TEST(plot_file, joins_a_batch_and_reports_a_picture_it_could_not_write) {
     EXPECT_EQ(read_xml(read_output(dir.file(name)), elements), "") << name;
   }
   EXPECT_TRUE(file_exists(dir.file("c.1")));
-
 }
 
 TEST(plot_file, stays_small_whatever_the_length) {
