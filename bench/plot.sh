@@ -24,6 +24,8 @@ measure() {
   local file=$1 start end
   shift
   answers "$file" > answers.txt
+  # Outputs that replace older ones cost the kernel their pages: none there.
+  rm -f out.*
   warm
   start=$(date +%s%N)
   /usr/bin/time -f '%M' -o time.txt "$bin" "$@" < answers.txt > /dev/null

@@ -285,24 +285,55 @@ void take_extremes(channel_scan& s, std::uint16_t column, float lo, float hi) {
   s.column_hi[column] = std::max(s.column_hi[column], hi);
 }
 
-// The extremes and sums of a run's values, two lanes of them: the values
-// at even and at odd places, so that no lane waits for the other's last
-// addition.
-struct run_sums {
-  float lo[2];
-  float hi[2];
-  double sum[2] = {0, 0};
-  double squares[2] = {0, 0};
+// Four floats, and two doubles, that the compiler keeps in one vector
+// register and works on at once.
+using four_floats = float __attribute__((vector_size(16)));
+using two_doubles = double __attribute__((vector_size(16)));
+using two_floats = float __attribute__((vector_size(8)));
 
-  // Takes value `v` into lane `k`. So written, the extremes are one
-  // instruction each (a NaN makes the sums NaN too).
-  void take(int k, float v, double origin) {
-    lo[k] = lo[k] < v ? lo[k] : v;
-    hi[k] = hi[k] > v ? hi[k] : v;
-    const double shifted = static_cast<double>(v) - origin;
-    sum[k] += shifted;
-    squares[k] += shifted * shifted;
+// The extremes and sums of a run's values, four at a time: four lanes of
+// extremes, and sums in two pairs of lanes (the values at places 0 and 1
+// of four, and at 2 and 3), so that no addition waits for another.
+struct run_sums {
+  four_floats lo{};
+  four_floats hi{};
+  two_doubles sum[2] = {};
+  two_doubles squares[2] = {};
+
+  // Takes the four values at `x`. So written, each extreme is one
+  // instruction (a NaN makes the sums NaN too).
+  void take(const float* x, double origin_value) {
+    const two_doubles origin = {origin_value, origin_value};
+    four_floats v;
+    std::memcpy(&v, x, sizeof v);
+    lo = lo < v ? lo : v;
+    hi = hi > v ? hi : v;
+    two_floats first;
+    two_floats second;
+    std::memcpy(&first, x, sizeof first);
+    std::memcpy(&second, x + 2, sizeof second);
+    const two_doubles low = __builtin_convertvector(first, two_doubles) - origin;
+    const two_doubles high = __builtin_convertvector(second, two_doubles) - origin;
+    sum[0] += low;
+    sum[1] += high;
+    squares[0] += low * low;
+    squares[1] += high * high;
   }
+  // Takes one value into the first lane.
+  void take_one(float v, double origin) {
+    lo[0] = lo[0] < v ? lo[0] : v;
+    hi[0] = hi[0] > v ? hi[0] : v;
+    const double shifted = static_cast<double>(v) - origin;
+    sum[0][0] += shifted;
+    squares[0][0] += shifted * shifted;
+  }
+  // Starts a run whose first value is `v`.
+  void start(float v) {
+    lo = four_floats{v, v, v, v};
+    hi = lo;
+  }
+  float least() const { return std::min(std::min(lo[0], lo[1]), std::min(lo[2], lo[3])); }
+  float greatest() const { return std::max(std::max(hi[0], hi[1]), std::max(hi[2], hi[3])); }
 };
 
 // Scans channel `channel` of `table` run by run into `s`, taking every
@@ -318,21 +349,21 @@ struct run_sums {
     const column_run run = list.runs[r];
     const float* const x = table.blocks[start / block_lines].rows[channel] + start % block_lines;
     const std::int32_t lines = run.end - start;
-    sums.lo[0] = sums.lo[1] = sums.hi[0] = sums.hi[1] = x[0];
+    sums.start(x[0]);
     std::int32_t q = 0;
-    for (; q + 1 < lines; q += 2) {
-      sums.take(0, x[q], origin);
-      sums.take(1, x[q + 1], origin);
-    }
-    if (q < lines) sums.take(0, x[q], origin);
-    take_extremes(s, run.column, std::min(sums.lo[0], sums.lo[1]),
-                  std::max(sums.hi[0], sums.hi[1]));
+    for (; q + 4 <= lines; q += 4) sums.take(x + q, origin);
+    for (; q < lines; ++q) sums.take_one(x[q], origin);
+    take_extremes(s, run.column, sums.least(), sums.greatest());
     start = run.end;
   }
-  s.shifted_sum = sums.sum[0] + sums.sum[1];
-  s.shifted_squares = sums.squares[0] + sums.squares[1];
+  const two_doubles sums_2 = sums.sum[0] + sums.sum[1];
+  const two_doubles squares_2 = sums.squares[0] + sums.squares[1];
+  const double sum = sums_2[0] + sums_2[1];
+  const double squares = squares_2[0] + squares_2[1];
+  s.shifted_sum = sum;
+  s.shifted_squares = squares;
   s.finite = start;
-  return std::isfinite(s.shifted_sum) && std::isfinite(s.shifted_squares);
+  return std::isfinite(sum) && std::isfinite(squares);
 }
 
 // Scans `lines` values `x` at times `times` on `range` into `s`, a line at
