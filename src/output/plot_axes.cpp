@@ -35,7 +35,7 @@ axis_ticks round_ticks(double lo, double hi, int least) {
     for (const int mantissa : {5, 2, 1}) {
       axis_ticks ticks = ticks_of(lo, hi, mantissa * power);
       if (ticks.last - ticks.first + 1 >= least) {
-        ticks.decimals = exponent < 0 ? -exponent : 0;
+        ticks.decimals = -exponent;
         return ticks;
       }
     }
@@ -48,9 +48,11 @@ std::string tick_label(double value, int decimals) {
   const double magnitude = std::fabs(value);
   std::to_chars_result end{};
   if (decimals <= 9 && magnitude < 1e12) {
-    end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,
+                        std::max(decimals, 0));
   } else {
-    // Enough digits to tell ticks a step of 10^-decimals apart.
+    // Enough digits to tell ticks a step of 10^-decimals apart (decimals
+    // below 0 for steps of 10 and more).
     const int digits = magnitude > 0 ? static_cast<int>(std::floor(std::log10(magnitude))) : 0;
     const int precision = std::max(0, std::min(16, digits + decimals));
     end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, precision);

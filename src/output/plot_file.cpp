@@ -198,10 +198,12 @@ time_range finite_times(const sample_table_record& table, std::int32_t line_coun
   if (range.lines == 0) return range;
   range.lo = lo;
   range.hi = hi;
-  // One time alone: a second around it.
+  // One time alone: a second around it, or a thousandth of a time so
+  // large that a second would not tell.
   if (range.lo == range.hi) {
-    range.lo -= 0.5;
-    range.hi += 0.5;
+    const double spread = std::max(0.5, std::fabs(range.lo) * 1e-3);
+    range.lo -= spread;
+    range.hi += spread;
   }
   return range;
 }
