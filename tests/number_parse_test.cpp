@@ -179,7 +179,7 @@ TEST(parse_data_field, fast_path_matches_exact_conversion) {
   std::mt19937_64 rng(99);
   std::uniform_real_distribution<double> unit(-1, 1);
   std::uniform_int_distribution<int> decade(-30, 30);
-  std::uniform_int_distribution<int> style(0, 15);
+  std::uniform_int_distribution<int> style(0, 17);
   char text[128];
   const int count = sweep_values();
   for (int i = 0; i < count; ++i) {
@@ -234,6 +234,13 @@ TEST(parse_data_field, fast_path_matches_exact_conversion) {
         break;
       case 11:
         std::snprintf(text, sizeof text, ".%u", static_cast<unsigned>(std::fabs(v)) % 1000);
+        break;
+      // Mantissas past 2^53 of up to 19 digits, zeros before them.
+      case 12:
+        std::snprintf(text, sizeof text, "%.18e", v);
+        break;
+      case 13:
+        std::snprintf(text, sizeof text, "%.19f", v / 1000);
         break;
       default:
         std::snprintf(text, sizeof text, "%.7e", v);
@@ -290,6 +297,47 @@ TEST(parse_data_field, fast_path_matches_exact_conversion) {
 }
 
 // With a decimal comma, a point ends the number as any other byte does.
+// The Eisel-Lemire tier against the exact conversion: mantissas of 1 to
+// 19 digits at every scale of the powers of five, mantissas just past 2^53
+// (where ties between two doubles fall: 9007199254740993 is one), and
+// products of five that are exact ties at negative scales. Where it
+// answers, it answers the exact double; it leaves ties to the exact path.
+TEST(wide_nearest_double, gives_the_exact_double_or_leaves_the_number) {
+  std::mt19937_64 rng(53);
+  int answered = 0;
+  int left = 0;
+  const auto check = [&](std::uint64_t mantissa, int scale) {
+    const std::string text = std::to_string(mantissa) + "e" + std::to_string(scale);
+    const parse_result exact =
+        parse_number(text.data(), text.data() + text.size(), number_variant::data_field);
+    double wide = -1;
+    if (!parse_detail::wide_nearest_double(mantissa, scale, wide)) {
+      ++left;
+      return;
+    }
+    ++answered;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(wide), std::bit_cast<std::uint64_t>(exact.value))
+        << text;
+  };
+  const int count = sweep_values();
+  for (int i = 0; i < count; ++i) {
+    const int digits = 1 + static_cast<int>(rng() % 19);
+    const std::uint64_t mantissa = 1 + rng() % (pow10_u64[static_cast<std::size_t>(digits)] - 1);
+    const int span = parse_detail::max_power_of_five - parse_detail::min_power_of_five + 1;
+    check(mantissa, parse_detail::min_power_of_five + static_cast<int>(rng() % span));
+  }
+  // Few numbers are left where ties cannot fall.
+  EXPECT_GT(answered, count - count / 100 - 10);
+  for (int i = 0; i < count / 10; ++i) {
+    check((std::uint64_t{1} << 53) + 1 + 2 * (rng() % 64), static_cast<int>(rng() % 5));
+  }
+  // 9007199254740993 * 10^k written with k more zeros and a scale of -k:
+  // exact ties, which round to even.
+  std::uint64_t tie = (std::uint64_t{1} << 53) + 1;
+  for (int k = 0; k <= 2; ++k, tie *= 10) check(tie, -k);
+  EXPECT_GT(left, 0);  // the ties
+}
+
 TEST(parse_data_field, a_decimal_comma_and_the_point_after_it) {
   struct comma_case {
     const char* field;
@@ -502,6 +550,13 @@ const char* const probe_shapes[] = {
     "1M",
     "-0M000000",
     "123456789M125",
+    "0M034917666666666701",
+    "0M0030000000000000001",
+    "9007199254740993",
+    "-9007199254740993e-3",
+    "1234567890123456789e-40",
+    "M000",
+    "00M0012345678901234567",
 };
 
 // Each shape with every byte changed in each of its bits, digits one up

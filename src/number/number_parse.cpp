@@ -232,17 +232,28 @@ const char* parse_data_number_general(const char* first, const char* last, float
   int digit_count = 0;
   p = take_digits(p, last, mantissa, digit_count);
   int fraction_digits = 0;
+  bool any_digit = digit_count > 0;
   if (p != last && *p == mark) {
     const char* const fraction = p + 1;
-    p = take_fraction_digits(fraction, last, mantissa, digit_count);
+    const char* q = fraction;
+    // Zeros that lead the digits count in the scale alone: 0.000123 has
+    // three digits to keep, not seven.
+    if (mantissa == 0) {
+      while (q != last && *q == '0') ++q;
+    }
+    any_digit = any_digit || q != fraction;
+    p = take_fraction_digits(q, last, mantissa, digit_count);
     fraction_digits = static_cast<int>(p - fraction);
+    any_digit = any_digit || p != q;
   }
-  if (digit_count == 0) {  // a sign or a point alone is no number either
+  if (!any_digit) {  // a sign or a point alone is no number either
     value = 0.0f;
     return first;
   }
   int exponent = 0;
-  bool exact_path = digit_count > 19 || mantissa > (std::uint64_t{1} << 53);
+  // Up to 19 digits the mantissa is exact; a long exponent goes the exact way.
+  bool exact_path = digit_count > 19;
+  const bool wide_mantissa = mantissa > (std::uint64_t{1} << 53);
   if (p != last && ((*p | 0x20) == 'e' || (*p | 0x20) == 'd')) {
     const char* q = p + 1;
     const char exp_lead = q != last ? *q : '\0';
@@ -266,10 +277,18 @@ const char* parse_data_number_general(const char* first, const char* last, float
     }
   }
   const int scale = exponent - fraction_digits;
-  if (exact_path || scale < -22 || scale > 22) {
-    return parse_data_number_exactly(first, last, value, mark);
+  if (exact_path) return parse_data_number_exactly(first, last, value, mark);
+  double v = 0;
+  if (wide_mantissa || scale < -22 || scale > 22) {
+    if (!parse_detail::wide_nearest_double(mantissa, scale, v)) {
+      return parse_data_number_exactly(first, last, value, mark);
+    }
+    const std::uint64_t sign_bit = static_cast<std::uint64_t>(negative) << 63;
+    value = static_cast<float>(std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) | sign_bit));
+    if (std::isinf(value)) ++numbers_beyond_float;
+    return p;
   }
-  double v = nearest_double(mantissa, scale);
+  v = nearest_double(mantissa, scale);
   const std::uint64_t sign_bit = static_cast<std::uint64_t>(negative) << 63;
   value = static_cast<float>(std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) | sign_bit));
   return p;

@@ -154,6 +154,54 @@ inline double nearest_double(std::uint64_t mantissa, int scale) {
   return scale < 0 ? v / ten_to[-scale] : v * ten_to[scale];
 }
 
+// The double nearest mantissa * 10^scale, for any 64-bit mantissa and a
+// scale within the powers of five, where the truncated power decides it
+// (the Eisel-Lemire method): the mantissa, shifted to its top bit, times
+// the power's significand gives the value's leading bits; the power falls
+// short of 5^q by less than a unit of its last bit, so the product falls
+// short by less than one unit of its high word (a second product with the
+// power's low word brings that to under two units of the low word). Where
+// the bits below the 54 kept are all ones, such a shortfall could carry
+// into them; where they are all zeros with the round bit set, the value
+// may be a tie, which rounds to even. Both are left to the exact
+// conversion: returns false. Otherwise sets `result` and returns true.
+inline bool wide_nearest_double(std::uint64_t mantissa, int scale, double& result) {
+  if (mantissa == 0) {
+    result = 0;
+    return true;
+  }
+  if (scale < min_power_of_five || scale > max_power_of_five) return false;
+  const power_of_five& power = powers_of_five[static_cast<std::size_t>(scale - min_power_of_five)];
+  const int shift = std::countl_zero(mantissa);
+  const std::uint64_t top = mantissa << shift;
+  wide_product_halves z = wide_product(top, power.high);
+  constexpr std::uint64_t below = 0x1FF;  // the bits under the 54 kept, or all but one
+  if ((z.high & below) == below) {
+    const std::uint64_t tail = wide_product(top, power.low).high;
+    const std::uint64_t low = z.low + tail;
+    z.high += static_cast<std::uint64_t>(low < z.low);
+    z.low = low;
+    if ((z.high & below) == below && z.low >= ~std::uint64_t{0} - 1) return false;
+  }
+  // The product's top bit is bit 127 or 126: 54 bits from it.
+  const int upper = static_cast<int>(z.high >> 63);
+  std::uint64_t bits = z.high >> (upper + 9);
+  const std::uint64_t dropped = z.high & ((std::uint64_t{1} << (upper + 9)) - 1);
+  if ((bits & 1) != 0 && dropped == 0 && z.low == 0) return false;
+  bits = (bits + (bits & 1)) >> 1;  // rounded to 53 bits
+  int exponent = power.binary_exponent + scale - shift + upper + 63;
+  if (bits >> 53 != 0) {  // rounded up to 2^53
+    bits >>= 1;
+    ++exponent;
+  }
+  const int biased = exponent + double_exponent_bias;
+  if (biased <= 0 || biased >= double_max_biased_exponent) return false;
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << double_fraction_bits) - 1);
+  result =
+      std::bit_cast<double>(static_cast<std::uint64_t>(biased) << double_fraction_bits | fraction);
+  return true;
+}
+
 // A double that rounds to the same float as nearest_double(mantissa, scale),
 // for mantissa < 10^8 and |scale| <= 22, by one multiplication: negative
 // scales multiply by the rounded 10^scale instead of dividing. The product
@@ -221,14 +269,15 @@ inline const char* take_digit_run(const char* p, const char* last, std::uint64_t
 // The number that starts at `first`, before `last`, as the double nearest
 // it, when that is one correctly rounded operation away: a sign, digits
 // with one `mark` among them, an exponent of e, E, d or D, a sign and 1 to
-// 3 digits, of at most 19 digits whose value is at most 2^53 and whose
-// scale is within 10^-22..10^22 (the mantissa and the power both exact
-// doubles). Sets `value` and returns the number's end, as parse_number ends
-// it (a letter without exponent digits is not taken); returns `first` when
-// no number starts there (a sign or a point alone), null for a number
-// beyond that case, which the exact conversion takes (and for every number
-// on targets that compute doubles in a wider format, such as x87). The converted
-// times' fast tier.
+// 3 digits, of at most 19 digits (zeros before the first other digit not
+// counted): one division or multiplication where the value is at most 2^53
+// and the scale within 10^-22..10^22 (the mantissa and the power both
+// exact doubles), else wide_nearest_double. Sets `value` and returns the
+// number's end, as parse_number ends it (a letter without exponent digits
+// is not taken); returns `first` when no number starts there (a sign or a
+// point alone), null for a number beyond that case, which the exact
+// conversion takes (and for every number on targets that compute doubles
+// in a wider format, such as x87). The converted times' fast tier.
 template <char mark>
 inline const char* parse_fast_double(const char* first, const char* last, double& value) {
   using namespace parse_detail;
@@ -243,12 +292,19 @@ inline const char* parse_fast_double(const char* first, const char* last, double
   int count = 0;
   p = take_digit_run(p, last, mantissa, count);
   int fraction_digits = 0;
+  bool any_digit = count > 0;
   if (p != last && *p == mark) {
     const char* const fraction = p + 1;
-    p = take_digit_run(fraction, last, mantissa, count);
+    const char* q = fraction;
+    // Zeros that lead the digits count in the scale alone.
+    if (mantissa == 0) {
+      while (q != last && *q == '0') ++q;
+    }
+    p = take_digit_run(q, last, mantissa, count);
     fraction_digits = static_cast<int>(p - fraction);
+    any_digit = any_digit || p != fraction;
   }
-  if (count == 0) {
+  if (!any_digit) {
     value = 0;
     return first;
   }
@@ -270,8 +326,12 @@ inline const char* parse_fast_double(const char* first, const char* last, double
       p = q;
     }
   }
-  if (mantissa > (std::uint64_t{1} << 53) || scale < -22 || scale > 22) return nullptr;
-  const double magnitude = nearest_double(mantissa, scale);
+  double magnitude = 0;
+  if (mantissa > (std::uint64_t{1} << 53) || scale < -22 || scale > 22) {
+    if (!wide_nearest_double(mantissa, scale, magnitude)) return nullptr;
+  } else {
+    magnitude = nearest_double(mantissa, scale);
+  }
   const std::uint64_t sign_bit = static_cast<std::uint64_t>(negative) << 63;
   value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | sign_bit);
   return p;

@@ -74,4 +74,99 @@ inline constexpr auto usual_scale_places = [] {
   return t;
 }();
 
+// The powers of five 5^q for q = min_power_of_five..max_power_of_five,
+// each as a 128-bit significand in [2^127, 2^128) truncated from the exact
+// power, and the power of two it stands for: 5^q is significand * 2^(
+// binary_exponent - 127), less than one unit of the significand's last bit
+// above it. Wide enough for every value a float can hold, from a mantissa
+// of up to 19 digits.
+struct power_of_five {
+  std::uint64_t high;
+  std::uint64_t low;
+  int binary_exponent;  // floor(log2(5^q))
+};
+inline constexpr int min_power_of_five = -80;
+inline constexpr int max_power_of_five = 60;
+
+namespace table_detail {
+
+// A natural number of up to 384 bits, in 32-bit limbs, the lowest first.
+struct big_number {
+  std::uint32_t limbs[12] = {};
+};
+
+constexpr int top_bit(const big_number& n) {
+  for (int k = 11; k >= 0; --k) {
+    const std::uint32_t limb = n.limbs[k];
+    if (limb == 0) continue;
+    int bit = 31;
+    while ((limb >> bit) == 0) --bit;
+    return 32 * k + bit;
+  }
+  return -1;
+}
+
+constexpr bool bit_at(const big_number& n, int bit) {
+  return bit >= 0 && ((n.limbs[bit / 32] >> (bit % 32)) & 1) != 0;
+}
+
+constexpr void multiply_by_five(big_number& n) {
+  std::uint64_t carry = 0;
+  for (std::uint32_t& limb : n.limbs) {
+    const std::uint64_t product = std::uint64_t{limb} * 5 + carry;
+    limb = static_cast<std::uint32_t>(product);
+    carry = product >> 32;
+  }
+}
+
+// n / 5, rounded down.
+constexpr void divide_by_five(big_number& n) {
+  std::uint64_t remainder = 0;
+  for (int k = 11; k >= 0; --k) {
+    const std::uint64_t part = remainder << 32 | n.limbs[k];
+    n.limbs[k] = static_cast<std::uint32_t>(part / 5);
+    remainder = part % 5;
+  }
+}
+
+// The 128 bits of `n` from its top bit down (zeros below its lowest), and
+// its top bit less `unit_bit`, the bit that stands for 1.
+constexpr power_of_five significand_of(const big_number& n, int unit_bit) {
+  const int top = top_bit(n);
+  power_of_five p{0, 0, top - unit_bit};
+  for (int k = 0; k < 128; ++k) {
+    if (!bit_at(n, top - k)) continue;
+    if (k < 64) {
+      p.high |= std::uint64_t{1} << (63 - k);
+    } else {
+      p.low |= std::uint64_t{1} << (127 - k);
+    }
+  }
+  return p;
+}
+
+}  // namespace table_detail
+
+// powers_of_five[q - min_power_of_five] is 5^q. The negative powers are
+// 2^383 divided by five again and again, each quotient rounded down: a
+// quotient rounded down and divided again, rounded down, is the exact
+// quotient rounded down, so each is 2^383 / 5^n rounded down.
+inline constexpr auto powers_of_five = [] {
+  using namespace table_detail;
+  std::array<power_of_five, max_power_of_five - min_power_of_five + 1> t{};
+  big_number up;
+  up.limbs[0] = 1;
+  for (int q = 0; q <= max_power_of_five; ++q) {
+    t[static_cast<std::size_t>(q - min_power_of_five)] = significand_of(up, 0);
+    multiply_by_five(up);
+  }
+  big_number down;
+  down.limbs[11] = std::uint32_t{1} << 31;
+  for (int n = 1; n <= -min_power_of_five; ++n) {
+    divide_by_five(down);
+    t[static_cast<std::size_t>(-n - min_power_of_five)] = significand_of(down, 383);
+  }
+  return t;
+}();
+
 }  // namespace parse_detail
