@@ -556,6 +556,12 @@ const char* const probe_shapes[] = {
     "-9007199254740993e-3",
     "1234567890123456789e-40",
     "M000",
+    "12M345678",
+    "-99M999999",
+    "123M456789",
+    "-987M654321",
+    "1234M567890",
+    "12M3456789",
     "00M0012345678901234567",
 };
 
@@ -610,6 +616,7 @@ template <char mark>
 void probe_every_tier() {
   const std::string ends[] = {" 0.5\n", ",0.5\n", ";0.5\n", "\t0.5\n", "\n", "\r\n", "x"};
   int usual_taken = 0;
+  int wider_taken = 0;
   for (const std::string& field : probe_fields(mark)) {
     // A field starts at a byte that is no whitespace: the syntaxes skip it.
     if (field.empty() || is_space(field[0])) continue;
@@ -639,16 +646,27 @@ void probe_every_tier() {
       value = -1;
       stop = parse_data_number_general<mark>(first, first + field.size(), value);
       check("general, no room", stop, value, expected_alone);
+      // The whole-line tiers leave the byte at the end to their caller,
+      // which takes the number only where that byte ends it.
+      const auto ends_there = [](const char* end) {
+        const char after = *end;
+        return !is_digit(after) && (after | 0x20) != 'e' && (after | 0x20) != 'd';
+      };
+      value = -1;
+      const char* const wider = parse_wider_fixed<mark>(first, value);
+      if (wider != nullptr && ends_there(wider)) {
+        ++wider_taken;
+        check("parse_wider_fixed", wider, value, expected);
+      }
       value = -1;
       const char* const usual = parse_usual_number<mark>(first, value);
-      if (usual == nullptr) continue;
-      const char after = *usual;
-      if (is_digit(after) || (after | 0x20) == 'e' || (after | 0x20) == 'd') continue;
+      if (usual == nullptr || !ends_there(usual)) continue;
       ++usual_taken;
       check("parse_usual_number", usual, value, expected);
     }
   }
   EXPECT_GT(usual_taken, 0);
+  EXPECT_GT(wider_taken, 0);
 }
 
 TEST(number_tiers, agree_with_the_definition_on_every_shape_and_its_neighbours) {

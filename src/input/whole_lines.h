@@ -62,6 +62,28 @@ inline const char* index_separator(const char* c, const char* read_end) {
   return c == read_end || *c == '\n' ? nullptr : c;
 }
 
+// The end of a line read whole whose last number ends at `end`, in the
+// buffer read up to `read_end`: read (with `line` set), general, or
+// skipped when its line feed was not read yet.
+template <class syntax>
+inline whole_line_outcome end_of_line(const char* end, const char* read_end, whole_line& line) {
+  line.number_end = end;
+  if (end[0] == '\n') {
+    line.next = end + 1;
+    return whole_line_outcome::read;
+  }
+  if (end[0] == '\r' && end[1] == '\n') {
+    line.next = end + 2;
+    return whole_line_outcome::read;
+  }
+  // More fields than asked for: the line ends at its line feed.
+  if (!syntax::one_separator(end)) return whole_line_outcome::general;
+  const void* const feed = std::memchr(end, '\n', static_cast<std::size_t>(read_end - end));
+  if (feed == nullptr) return whole_line_outcome::skipped;
+  line.next = static_cast<const char*>(feed) + 1;
+  return whole_line_outcome::read;
+}
+
 }  // namespace whole_line_detail
 
 // Reads the data line that starts at `c`, in the buffer read up to
@@ -99,31 +121,23 @@ template <class syntax>
   // The value of each field in its row; the last field's row ends the loop.
   float* value = column + row * block_lines;
   float* const last_value = column + (columns - 1) * block_lines;
-  const char* end = nullptr;
-  for (;;) {
-    end = parse_usual_number<syntax::mark>(c, *value);
+  // The first field, the time where the line has one, may be "%.6f" past
+  // 10 s: tried before the loop, whose fields are the usual shapes alone (a
+  // call inside it cost every field of every line, callgrind).
+  const char* end = parse_usual_number<syntax::mark>(c, *value);
+  if (end == nullptr) [[unlikely]] {
+    end = parse_wider_fixed<syntax::mark>(c, *value);
     if (end == nullptr) return whole_line_outcome::general;
-    if (value == last_value) break;
+  }
+  while (value != last_value) {
     // The separator; what follows it is the next field's to check.
     if (!separator_bytes<syntax::delimiter>[static_cast<unsigned char>(*end)]) {
       return whole_line_outcome::general;
     }
     c = end + 1;
     value += block_lines;
+    end = parse_usual_number<syntax::mark>(c, *value);
+    if (end == nullptr) return whole_line_outcome::general;
   }
-  line.number_end = end;
-  if (end[0] == '\n') {
-    line.next = end + 1;
-    return whole_line_outcome::read;
-  }
-  if (end[0] == '\r' && end[1] == '\n') {
-    line.next = end + 2;
-    return whole_line_outcome::read;
-  }
-  // More fields than asked for: the line ends at its line feed.
-  if (!syntax::one_separator(end)) return whole_line_outcome::general;
-  const void* const feed = std::memchr(end, '\n', static_cast<std::size_t>(read_end - end));
-  if (feed == nullptr) return whole_line_outcome::skipped;
-  line.next = static_cast<const char*>(feed) + 1;
-  return whole_line_outcome::read;
+  return end_of_line<syntax>(end, read_end, line);
 }

@@ -84,6 +84,14 @@ inline constexpr std::ptrdiff_t data_number_room = 24;
 template <char mark = '.'>
 inline const char* parse_usual_number(const char* first, float& value);
 
+// "%.6f" of numbers from 10 up to 1000 in size, as a time past 10 s is
+// written: [-]dd.dddddd or [-]ddd.dddddd, with `mark` as the point, from a
+// line with data_number_room bytes readable from `first`. As
+// parse_usual_number: the value and the end, or null for every other
+// shape; the caller checks the byte at the end.
+template <char mark = '.'>
+const char* parse_wider_fixed(const char* first, float& value);
+
 // parse_data_number for a field with at least data_number_room bytes from
 // `first` to `last`: the reader's path for every field but those near the
 // end of what it has read.
@@ -384,6 +392,33 @@ template <char mark>
     if (place == 0) return nullptr;
     value = signed_float(eight_digit_value(digits), place - 2 + negative);
     return p + 13;
+  }
+}
+
+template <char mark>
+const char* parse_wider_fixed(const char* first, float& value) {
+  static_assert(mark == '.' || mark == ',');
+  using namespace parse_detail;
+  if constexpr (std::endian::native != std::endian::little) {
+    return nullptr;
+  } else {
+    const auto negative = static_cast<std::size_t>(*first == '-');
+    const char* const p = first + negative;
+    // Two or three digits before the mark.
+    const std::size_t whole = 2 + static_cast<std::size_t>(is_digit(p[2]));
+    const char* const point = p + whole;
+    if (*point != mark) return nullptr;
+    // The two digits before the mark and the six after it, as one word:
+    // the six and the two bytes after them, moved up over the two.
+    std::uint16_t two = 0;
+    std::memcpy(&two, point - 2, sizeof two);
+    const std::uint64_t digits = ((load8(point + 1) << 16) | two) ^ repeat_byte('0');
+    // The hundreds' digit, as 0..9 (any other byte above 9).
+    const std::uint64_t hundreds = whole == 3 ? static_cast<unsigned char>(p[0] ^ '0') : 0;
+    if (any_byte_above_nine(digits) || hundreds > 9) return nullptr;
+    value = signed_float(hundreds * 100000000 + eight_digit_value(digits),
+                         signed_power_at(-6, negative));
+    return point + 7;
   }
 }
 
