@@ -563,6 +563,9 @@ const char* const probe_shapes[] = {
     "1234M567890",
     "12M3456789",
     "00M0012345678901234567",
+    "-9999999999999999999e-66",
+    "9999999999999999999e-65",
+    "1M7e-100",
 };
 
 // Each shape with every byte changed in each of its bits, digits one up

@@ -280,6 +280,12 @@ const char* parse_data_number_general(const char* first, const char* last, float
   if (exact_path) return parse_data_number_exactly(first, last, value, mark);
   double v = 0;
   if (wide_mantissa || scale < -22 || scale > 22) {
+    // Below 10^-47 (19 digits at most, times 10^-66 or less) a number is
+    // less than half the least float: its double rounds to a zero of its sign.
+    if (scale <= -66) {
+      value = negative ? -0.0f : 0.0f;
+      return p;
+    }
     if (!parse_detail::wide_nearest_double(mantissa, scale, v)) {
       return parse_data_number_exactly(first, last, value, mark);
     }
