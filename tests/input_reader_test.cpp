@@ -223,13 +223,13 @@ TEST(read_header_lines, lines_cut_between_reads_come_back_whole) {
 
 // A field for a random data line of `syntax`: mostly the usual shapes, now
 // and then one the whole-line path leaves to the general one.
-std::string random_field(std::mt19937_64& rng, char delimiter, char mark) {
+std::string random_field(std::mt19937_64& rng, char delimiter, char mark, bool other = false) {
   const auto digit = [&rng] { return static_cast<char>('0' + rng() % 10); };
   std::string field = rng() % 2 == 0 ? "-" : "";
   field += digit();
   field += mark;
   // Few enough others that the whole-line path goes on being tried.
-  const int shape = static_cast<int>(rng() % 400);
+  const int shape = other ? 399 : static_cast<int>(rng() % 400);
   if (shape < 198) {  // "%.6f"
     for (int k = 0; k < 6; ++k) field += digit();
   } else if (shape < 396) {  // "%.7e"
@@ -239,9 +239,24 @@ std::string random_field(std::mt19937_64& rng, char delimiter, char mark) {
     field += static_cast<char>('0' + rng() % 3);
     field += digit();
   } else {
-    const char* const others[] = {"1.5",       "+1.0", "12.345678", "1.2345678e+123",
-                                  "nan",       "",     "\"0.5\"",   "-",
-                                  "1.234567e", "abc",  "7",         "1.2345678"};
+    const char* const others[] = {"1.5",
+                                  "+1.0",
+                                  "12.345678",
+                                  "1.2345678e+123",
+                                  "nan",
+                                  "",
+                                  "\"0.5\"",
+                                  "-",
+                                  "1.234567e",
+                                  "abc",
+                                  "7",
+                                  "1.2345678",
+                                  "5.250333700E-02",
+                                  "0.034917666666666701",
+                                  "-16384",
+                                  "1.7e-100",
+                                  "123.456789",
+                                  "2.5x"};
     field = others[rng() % std::size(others)];
     if (mark == ',') std::replace(field.begin(), field.end(), '.', ',');
     if (delimiter == 0 && field.empty()) field = "x";
@@ -273,7 +288,9 @@ std::string random_lines(std::mt19937_64& rng, char delimiter, char mark, int fi
       } else {
         line += separator;
       }
-      line += random_field(rng, delimiter, mark);
+      // One line in ten starts in another shape: the whole-line path reads
+      // its fields the general tier's way.
+      line += random_field(rng, delimiter, mark, kind >= 10 && kind < 20 && k == 0);
     }
     if (kind == 4) line = " " + line;
     if (kind == 5) line += separator;

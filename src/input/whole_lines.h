@@ -84,6 +84,29 @@ inline whole_line_outcome end_of_line(const char* end, const char* read_end, who
   return whole_line_outcome::read;
 }
 
+// The rest of a line read whole, from the field at `c` on, whose shape is
+// no usual one: each field into `value`, up to `last_value`, as the general
+// tier reads it (every tier reads a number alike), where it holds a number
+// that its separator ends (the line end the last). Any other field leaves
+// the line to the general path, which reads it from its start and takes
+// the notes. Out of line, and left to at the usual loop's end, so that the
+// loop keeps its values in registers.
+template <class syntax>
+[[gnu::noinline]] whole_line_outcome read_rest_general(const char* c, const char* read_end,
+                                                       float* value, const float* last_value,
+                                                       whole_line& line) {
+  for (;;) {
+    const char* const end = parse_data_number_general<syntax::mark>(c, read_end, *value);
+    if (end == c) return whole_line_outcome::general;
+    if (value == last_value) return end_of_line<syntax>(end, read_end, line);
+    if (!separator_bytes<syntax::delimiter>[static_cast<unsigned char>(*end)]) {
+      return whole_line_outcome::general;
+    }
+    c = end + 1;
+    value += block_lines;
+  }
+}
+
 }  // namespace whole_line_detail
 
 // Reads the data line that starts at `c`, in the buffer read up to
@@ -125,9 +148,13 @@ template <class syntax>
   // 10 s: tried before the loop, whose fields are the usual shapes alone (a
   // call inside it cost every field of every line, callgrind).
   const char* end = parse_usual_number<syntax::mark>(c, *value);
+  // A first field in no usual shape (the time, as other exporters write
+  // it) leaves the line to the general tier from there; a later one to the
+  // general path (going on from it instead made the loop keep one more
+  // value in a register: 2 instructions a field, callgrind).
   if (end == nullptr) [[unlikely]] {
     end = parse_wider_fixed<syntax::mark>(c, *value);
-    if (end == nullptr) return whole_line_outcome::general;
+    if (end == nullptr) return read_rest_general<syntax>(c, read_end, value, last_value, line);
   }
   while (value != last_value) {
     // The separator; what follows it is the next field's to check.
