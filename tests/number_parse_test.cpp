@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <random>
 #include <string>
@@ -566,6 +567,15 @@ const char* const probe_shapes[] = {
     "-9999999999999999999e-66",
     "9999999999999999999e-65",
     "1M7e-100",
+    "0M0000000012345678901234567",
+    "0M00000000000000000000012",
+    "1234567M1234567890123",
+    "1234567M5",
+    "12345678M5",
+    "1M5e+",
+    "1M5e0005",
+    "-1M5E-1000",
+    "1M5d7",
 };
 
 // Each shape with every byte changed in each of its bits, digits one up
@@ -649,6 +659,18 @@ void probe_every_tier() {
       value = -1;
       stop = parse_data_number_general<mark>(first, first + field.size(), value);
       check("general, no room", stop, value, expected_alone);
+      // Alone in a buffer of its size: a read past its end is one past the
+      // allocation, which the sanitizer build reports.
+      {
+        const std::unique_ptr<char[]> alone(new char[field.size()]);
+        std::memcpy(alone.get(), field.data(), field.size());
+        value = -1;
+        const char* const alone_stop =
+            parse_data_number_general<mark>(alone.get(), alone.get() + field.size(), value);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(value), expected_alone.bits) << "alone";
+        EXPECT_EQ(static_cast<std::size_t>(alone_stop - alone.get()), expected_alone.used)
+            << "alone";
+      }
       // The whole-line tiers leave the byte at the end to their caller,
       // which takes the number only where that byte ends it.
       const auto ends_there = [](const char* end) {

@@ -136,7 +136,7 @@ template <class syntax, bool picks>
   // Lines go the whole-line way (whole_lines.h) while it takes them; once
   // more than one in eight past the first 64 go the general way, it is not
   // tried again.
-  bool whole_lines = !converts_time && whole_lines_allowed;
+  bool whole_lines = whole_lines_allowed;
   // After data line `data`, taken either way: its time (from the rate, or
   // checked against the line before's), and the next line's place.
   const auto next_line = [&](const data_line& data) {
@@ -165,6 +165,9 @@ template <class syntax, bool picks>
       if (outcome == whole_line_outcome::read) {
         take_line(in, taken.next);
         const data_line data{first, taken.next, p};
+        // A time to convert is read again from its field, as the general
+        // path reads it.
+        if (converts_time) convert_time<syntax>(data, column);
         if (reader.notes.every_line_has_more_fields) {
           note_more_fields<syntax>(taken.number_end, data, columns - first_row);
         }

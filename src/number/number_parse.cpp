@@ -214,12 +214,102 @@ bool parse_short_fraction(const char* first, float& value, const char*& stop) {
   return true;
 }
 
+// The digits of a run of `run` (0 to 8) digit bytes at the start of
+// `word`, appended to `mantissa`.
+inline std::uint64_t append_run(std::uint64_t mantissa, std::uint64_t word, int run) {
+  if (run == 0) return mantissa;
+  return mantissa * pow10_u64[static_cast<std::size_t>(run)] +
+         parse_detail::digits_value(word, run);
+}
+
+// The shapes exporters write, read a word at a time: a sign, 1 to 7 digits,
+// a mark and digits after it (19 at most in all, zeros before the first
+// other digit not counted), and an exponent of e, E, d or D, a sign and 1
+// to 3 digits. Sets `value` and
+// `stop` and returns true, or returns false for every other shape (and for
+// the few values whose rounding the powers of five cannot decide), which
+// the digit-at-a-time path takes, and where a word it would read runs
+// past `last`.
+template <char mark>
+bool parse_straight(const char* first, const char* last, float& value, const char*& stop) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  using parse_detail::digit_run;
+  const char lead = *first;
+  const bool negative = lead == '-';
+  const char* p = first + (static_cast<int>(negative) | static_cast<int>(lead == '+'));
+  // Each word read, and the byte after the number, lie before `last`.
+  const auto room = [last](const char* at) { return last - at > 8; };
+  if (!room(p)) return false;
+  std::uint64_t word = load8(p);
+  int run = digit_run(word);
+  if (run == 0 || run == 8) return false;  // no digit first, or 8 and more before the mark
+  std::uint64_t mantissa = parse_detail::digits_value(word, run);
+  // Digits that count: zeros before the first other digit do not.
+  int digits = mantissa == 0 ? 0 : run;
+  p += run;
+  int scale = 0;
+  if (*p == mark) {
+    ++p;
+    if (!room(p)) return false;
+    if (mantissa == 0) {
+      // Zeros after the mark and before the first other digit: the scale's.
+      const std::uint64_t zeros = load8(p) ^ parse_detail::repeat_byte('0');
+      const int skipped = zeros == 0 ? 8 : std::countr_zero(zeros) >> 3;
+      p += skipped;
+      scale -= skipped;
+    }
+    // Up to three words of digits after the mark.
+    for (int words = 0;; ++words) {
+      if (words == 3 || !room(p)) return false;
+      word = load8(p);
+      run = digit_run(word);
+      mantissa = append_run(mantissa, word, run);
+      p += run;
+      scale -= run;
+      digits += run;
+      if (run < 8) break;
+    }
+  }
+  if (digits > 19) return false;
+  const char letter = static_cast<char>(*p | 0x20);
+  if (letter == 'e' || letter == 'd') {
+    const char* q = p + 1;
+    if (!room(q + 1)) return false;
+    const bool exp_negative = *q == '-';
+    q += static_cast<int>(exp_negative) | static_cast<int>(*q == '+');
+    run = digit_run(load8(q));
+    if (run > 3) return false;
+    if (run > 0) {
+      const auto exponent = static_cast<int>(parse_detail::digits_value(load8(q), run));
+      scale += exp_negative ? -exponent : exponent;
+      p = q + run;
+    }
+  }
+  double magnitude = 0;
+  if (mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+    magnitude = nearest_double(mantissa, scale);
+  } else if (scale <= -66) {
+    magnitude = 0;  // below half the least float: a zero of its sign
+  } else if (!parse_detail::wide_nearest_double(mantissa, scale, magnitude)) {
+    return false;
+  }
+  const std::uint64_t sign_bit = static_cast<std::uint64_t>(negative) << 63;
+  value =
+      static_cast<float>(std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | sign_bit));
+  if (std::isinf(value)) ++numbers_beyond_float;
+  stop = p;
+  return true;
+}
+
 }  // namespace
 
 template <char mark>
 const char* parse_data_number_general(const char* first, const char* last, float& value) {
   const char* stop = nullptr;
   if (last - first >= data_number_room && parse_short_fraction<mark>(first, value, stop)) {
+    return stop;
+  }
+  if (parse_straight<mark>(first, last, value, stop)) {
     return stop;
   }
   // Signs are as good as random in recorded data: they are taken without
