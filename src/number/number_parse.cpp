@@ -225,11 +225,10 @@ inline std::uint64_t append_run(std::uint64_t mantissa, std::uint64_t word, int 
 // The shapes exporters write, read a word at a time: a sign, 1 to 7 digits,
 // a mark and digits after it (19 at most in all, zeros before the first
 // other digit not counted), and an exponent of e, E, d or D, a sign and 1
-// to 3 digits. Sets `value` and
-// `stop` and returns true, or returns false for every other shape (and for
-// the few values whose rounding the powers of five cannot decide), which
-// the digit-at-a-time path takes, and where a word it would read runs
-// past `last`.
+// to 3 digits. Sets `value` and `stop` and returns true; returns false for
+// every other shape, for the few values whose rounding the powers of five
+// cannot decide, and where a word it would read runs past `last`: the
+// digit-at-a-time path then takes the field.
 template <char mark>
 bool parse_straight(const char* first, const char* last, float& value, const char*& stop) {
   if constexpr (std::endian::native != std::endian::little) return false;
