@@ -98,6 +98,9 @@ template <class syntax>
   for (;;) {
     const char* const end = parse_data_number_general<syntax::mark>(c, read_end, *value);
     if (end == c) return whole_line_outcome::general;
+    // A number that runs to the end of the bytes read (a field longer than
+    // the room checked for usual ones): the general path reads on.
+    if (read_end - end < 2) return whole_line_outcome::skipped;
     if (value == last_value) return end_of_line<syntax>(end, read_end, line);
     if (!separator_bytes<syntax::delimiter>[static_cast<unsigned char>(*end)]) {
       return whole_line_outcome::general;
