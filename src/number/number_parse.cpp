@@ -144,34 +144,6 @@ parse_result parse_number(const char* first, const char* last, number_variant va
 
 namespace {
 
-// Appends the digits at `p` to `mantissa` one at a time; `count` counts
-// them (past 19 the mantissa is no longer exact).
-const char* take_digits(const char* p, const char* last, std::uint64_t& mantissa, int& count) {
-  for (; p != last && is_digit(*p); ++p) {
-    mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-    ++count;
-  }
-  return p;
-}
-
-// The same, taking the first eight at once where the range allows: fraction
-// lengths vary from field to field, and a loop would guess them wrong.
-const char* take_fraction_digits(const char* p, const char* last, std::uint64_t& mantissa,
-                                 int& count) {
-  if constexpr (std::endian::native == std::endian::little) {
-    if (last - p >= 8) {
-      const std::uint64_t word = load8(p);
-      const int run = digit_run(word);
-      if (run == 0) return p;
-      mantissa = mantissa * pow10_u64[static_cast<std::size_t>(run)] + digits_value(word, run);
-      count += run;
-      p += run;
-      if (run < 8) return p;
-    }
-  }
-  return take_digits(p, last, mantissa, count);
-}
-
 // The data fields beyond single precision read so far.
 std::uint64_t numbers_beyond_float = 0;
 
@@ -311,82 +283,15 @@ const char* parse_data_number_general(const char* first, const char* last, float
   if (parse_straight<mark>(first, last, value, stop)) {
     return stop;
   }
-  // Signs are as good as random in recorded data: they are taken without
-  // branches, which would be guessed wrong every other field.
-  const char* p = first;
-  const char lead = p != last ? *p : '\0';
-  const bool negative = lead == '-';
-  p += static_cast<int>(negative) | static_cast<int>(lead == '+');
-  std::uint64_t mantissa = 0;
-  int digit_count = 0;
-  p = take_digits(p, last, mantissa, digit_count);
-  int fraction_digits = 0;
-  bool any_digit = digit_count > 0;
-  if (p != last && *p == mark) {
-    const char* const fraction = p + 1;
-    const char* q = fraction;
-    // Zeros that lead the digits count in the scale alone: 0.000123 has
-    // three digits to keep, not seven.
-    if (mantissa == 0) {
-      while (q != last && *q == '0') ++q;
-    }
-    any_digit = any_digit || q != fraction;
-    p = take_fraction_digits(q, last, mantissa, digit_count);
-    fraction_digits = static_cast<int>(p - fraction);
-    any_digit = any_digit || p != q;
-  }
-  if (!any_digit) {  // a sign or a point alone is no number either
-    value = 0.0f;
-    return first;
-  }
-  int exponent = 0;
-  // Up to 19 digits the mantissa is exact; a long exponent goes the exact way.
-  bool exact_path = digit_count > 19;
-  const bool wide_mantissa = mantissa > (std::uint64_t{1} << 53);
-  if (p != last && ((*p | 0x20) == 'e' || (*p | 0x20) == 'd')) {
-    const char* q = p + 1;
-    const char exp_lead = q != last ? *q : '\0';
-    const bool exp_negative = exp_lead == '-';
-    q += static_cast<int>(exp_negative) | static_cast<int>(exp_lead == '+');
-    const char* const digits = q;
-    if (last - q >= 3 && is_digit(q[0]) && is_digit(q[1]) && !is_digit(q[2])) {
-      exponent = (q[0] - '0') * 10 + (q[1] - '0');  // the usual two digits
-      q += 2;
-    } else {
-      while (q != last && is_digit(*q) && q - digits < 4) {
-        exponent = exponent * 10 + (*q - '0');
-        ++q;
-      }
-    }
-    if (q != digits) {
-      if (q != last && is_digit(*q)) exact_path = true;  // a long exponent
-      const int sign = -static_cast<int>(exp_negative);  // 0 or -1
-      exponent = (exponent ^ sign) - sign;
-      p = q;
-    }
-  }
-  const int scale = exponent - fraction_digits;
-  if (exact_path) return parse_data_number_exactly(first, last, value, mark);
+  // Every other shape: the converted times' tier, which reads the same
+  // syntax as a double (rounded once more to float here), else the exact
+  // conversion.
   double v = 0;
-  if (wide_mantissa || scale < -22 || scale > 22) {
-    // Below 10^-47 (19 digits at most, times 10^-66 or less) a number is
-    // less than half the least float: its double rounds to a zero of its sign.
-    if (scale <= -66) {
-      value = negative ? -0.0f : 0.0f;
-      return p;
-    }
-    if (!parse_detail::wide_nearest_double(mantissa, scale, v)) {
-      return parse_data_number_exactly(first, last, value, mark);
-    }
-    const std::uint64_t sign_bit = static_cast<std::uint64_t>(negative) << 63;
-    value = static_cast<float>(std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) | sign_bit));
-    if (std::isinf(value)) ++numbers_beyond_float;
-    return p;
-  }
-  v = nearest_double(mantissa, scale);
-  const std::uint64_t sign_bit = static_cast<std::uint64_t>(negative) << 63;
-  value = static_cast<float>(std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) | sign_bit));
-  return p;
+  const char* const end = parse_fast_double<mark>(first, last, v);
+  if (end == nullptr) return parse_data_number_exactly(first, last, value, mark);
+  value = static_cast<float>(v);
+  if (std::isinf(value)) ++numbers_beyond_float;
+  return end;
 }
 
 std::uint64_t data_numbers_beyond_float() {
