@@ -189,8 +189,7 @@ bool write_and_list_plot(const run_settings_record& run_settings, const channel_
   labels.warnings = warnings_said();
   labels.scaled = run_settings.apply_scale == 1;
   labels.means_removed = run_settings.remove_mean == 1;
-  std::copy(std::begin(run_settings.channel_names), std::end(run_settings.channel_names),
-            std::begin(labels.channel_names));
+  labels.channel_names = run_settings.channel_names;
   if (!write_plot_file(run_samples, run_settings.total_columns, run_settings.line_count, means.of,
                        run_settings.scale_factors, labels, input_file_identity(input_file))) {
     say_error(plot_file_failure_text());

@@ -495,7 +495,7 @@ std::string across(double y) {
 std::string panel_heading(int channel, const plot_labels& labels, const channel_scan& s,
                           const channel_statistics& stats, double removed_mean) {
   std::string heading = "channel " + render_integer(channel);
-  if (!labels.channel_names[channel].empty()) {
+  if (labels.channel_names != nullptr && !labels.channel_names[channel].empty()) {
     heading += ": " + cut_text(labels.channel_names[channel], 40);
   }
   heading += labels.scaled ? ", in G" : ", in the input's unit";

@@ -22,11 +22,11 @@ inline constexpr int plot_panel_height = 120;
 struct plot_labels {
   std::string input_name;
   std::int32_t line_count = 0;
-  double rate = 0;                               // samples per second, 0: not known
-  std::vector<std::string> warnings;             // the run's warnings, as the console gave them
-  bool scaled = false;                           // the values are in G; else in the input's unit
-  bool means_removed = false;                    // the files hold each channel less its mean
-  std::string channel_names[max_total_columns];  // from the names line, or empty
+  double rate = 0;                             // samples per second, 0: not known
+  std::vector<std::string> warnings;           // the run's warnings, as the console gave them
+  bool scaled = false;                         // the values are in G; else in the input's unit
+  bool means_removed = false;                  // the files hold each channel less its mean
+  const std::string* channel_names = nullptr;  // max_total_columns names (empty: none), or null
 };
 
 // Forms the picture's name: the prefix and ".svg".
