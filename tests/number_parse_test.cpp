@@ -701,6 +701,26 @@ void probe_every_tier() {
   EXPECT_GT(wider_taken, 0);
 }
 
+// A number beyond single precision is counted by whichever tier reads it:
+// the reader compares the count to find such fields.
+TEST(number_tiers, count_each_number_beyond_single_precision) {
+  const char* const fields[] = {
+      "1e39",                       // the straight tier
+      "-9.5e38",                    // the straight tier, negative
+      "12345678e32",                // eight digits first: the converted times' tier
+      "1234567890123456789012e30",  // past 19 digits: the exact conversion
+      "5.0000000e+39",              // the usual shape's letters, a scale past 10^22
+  };
+  for (const char* field : fields) {
+    const std::string line = std::string(field) + " 1.0" + std::string(40, ' ') + "\n";
+    const std::uint64_t before = data_numbers_beyond_float();
+    float value = 0;
+    parse_data_number(line.data(), line.data() + line.size(), value);
+    EXPECT_TRUE(std::isinf(value)) << field;
+    EXPECT_EQ(data_numbers_beyond_float(), before + 1) << field;
+  }
+}
+
 TEST(number_tiers, agree_with_the_definition_on_every_shape_and_its_neighbours) {
   probe_every_tier<'.'>();
   probe_every_tier<','>();
