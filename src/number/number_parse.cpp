@@ -11,7 +11,6 @@
 namespace {
 
 using parse_detail::digit_run;
-using parse_detail::digits_value;
 using parse_detail::load8;
 using parse_detail::nearest_double;
 using parse_detail::repeat_byte;
@@ -204,7 +203,6 @@ inline std::uint64_t append_run(std::uint64_t mantissa, std::uint64_t word, int 
 template <char mark>
 bool parse_straight(const char* first, const char* last, float& value, const char*& stop) {
   if constexpr (std::endian::native != std::endian::little) return false;
-  using parse_detail::digit_run;
   const char lead = *first;
   const bool negative = lead == '-';
   const char* p = first + (static_cast<int>(negative) | static_cast<int>(lead == '+'));
