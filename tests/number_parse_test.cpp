@@ -721,6 +721,19 @@ TEST(number_tiers, count_each_number_beyond_single_precision) {
   }
 }
 
+// An empty field that ends the bytes read, at the end of an allocation:
+// no tier reads past it (the sanitizer build reports one that does).
+TEST(number_tiers, an_empty_field_at_the_end_of_the_bytes_read_is_no_number) {
+  const std::unique_ptr<char[]> bytes(new char[1]{'7'});
+  const char* const end = bytes.get() + 1;
+  float value = -1;
+  EXPECT_EQ(parse_data_number_general<'.'>(end, end, value), end);
+  EXPECT_EQ(value, 0.0f);
+  value = -1;
+  EXPECT_EQ(parse_data_number_general<','>(end, end, value), end);
+  EXPECT_EQ(value, 0.0f);
+}
+
 TEST(number_tiers, agree_with_the_definition_on_every_shape_and_its_neighbours) {
   probe_every_tier<'.'>();
   probe_every_tier<','>();

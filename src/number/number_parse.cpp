@@ -203,12 +203,13 @@ inline std::uint64_t append_run(std::uint64_t mantissa, std::uint64_t word, int 
 template <char mark>
 bool parse_straight(const char* first, const char* last, float& value, const char*& stop) {
   if constexpr (std::endian::native != std::endian::little) return false;
+  // Each word read, and the byte after the number, lie before `last`.
+  const auto room = [last](const char* at) { return last - at > 8; };
+  // The sign and the first word (an empty field may end the bytes read).
+  if (!room(first + 1)) return false;
   const char lead = *first;
   const bool negative = lead == '-';
   const char* p = first + (static_cast<int>(negative) | static_cast<int>(lead == '+'));
-  // Each word read, and the byte after the number, lie before `last`.
-  const auto room = [last](const char* at) { return last - at > 8; };
-  if (!room(p)) return false;
   std::uint64_t word = load8(p);
   int run = digit_run(word);
   if (run == 0 || run == 8) return false;  // no digit first, or 8 and more before the mark
