@@ -152,7 +152,9 @@ name_outcome read_name(std::string& name) {
       while (whole < max_answer_bytes && peek(whole) != EOF && !is_whitespace(peek(whole))) {
         ++whole;
       }
-      name.assign(pending, pending_start, whole);
+      // The answer as typed, cut at max_answer_bytes like any other: a
+      // quoted part of the longest leaves no room for its quotes.
+      name.assign(pending, pending_start, std::min(whole, max_answer_bytes));
       consume(whole);
       return name_outcome::text_after_quote;
     }
