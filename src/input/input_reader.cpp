@@ -148,6 +148,9 @@ template <class syntax, bool picks>
     ++column;
   };
   std::int32_t general_lines = 0;
+  // The line before went read_whole_line_again's way, its first field in no
+  // usual shape.
+  bool straight_lines = false;
   std::string held_line;  // a line that ended the bytes read, while reading on
   for (;;) {
     // The input, taken from the reader's record at each line: handed in and
@@ -156,8 +159,11 @@ template <class syntax, bool picks>
     // path (--time-unit=ms, callgrind); so it costs 1 there, and 2 on the
     // whole-line path.
     input_file_record& in = *reader.in;
+    bool again = false;  // the line goes to read_whole_line_again
     // With --columns (a constant here) no line goes the whole-line way.
-    if (!picks && whole_lines && p != reader.room_end) {
+    if (!picks && whole_lines && p != reader.room_end && straight_lines) {
+      again = true;
+    } else if (!picks && whole_lines && p != reader.room_end) {
       whole_line taken;
       const char* const first = unread_input(in);
       const whole_line_outcome outcome = read_whole_line<syntax>(first, input_read_end(in), column,
@@ -174,11 +180,33 @@ template <class syntax, bool picks>
         next_line(data);
         continue;
       }
+      again = outcome == whole_line_outcome::general;
+    }
+    if (!read_line(in, line)) break;
+    if (again) {
+      // A line with a field in no usual shape: read whole once more, each
+      // field in a usual shape or as the general tier reads it. Here, past
+      // the whole-line path's `continue`, so that its lines pay nothing.
+      whole_line taken;
+      const char* const first = line.data();
+      const whole_line_outcome outcome = read_whole_line_again<syntax>(
+          first, input_read_end(in), column, first_row, columns, index, taken);
+      // A line whose first field is in no usual shape: the next goes this
+      // way at once (read_whole_line would stop at its first field).
+      straight_lines = outcome == whole_line_outcome::read && !taken.first_usual;
+      if (outcome == whole_line_outcome::read) {
+        const data_line data{first, taken.next, p};
+        if (converts_time) convert_time<syntax>(data, column);
+        if (reader.notes.every_line_has_more_fields) {
+          note_more_fields<syntax>(taken.number_end, data, columns - first_row);
+        }
+        next_line(data);
+        continue;
+      }
       if (outcome == whole_line_outcome::general && ++general_lines * 8 > p + 64) {
         whole_lines = false;
       }
     }
-    if (!read_line(in, line)) break;
     const char* const line_end = line.data() + line.size();  // in the input's buffer
     if constexpr (picks) line = picked_fields<syntax>(line);
     const char* last = line.data() + line.size();

@@ -204,8 +204,12 @@ template <class syntax>
 template <class syntax>
 [[gnu::noinline]] void convert_time(const data_line& line, float* column) {
   const std::string_view field = time_field_of<syntax>(line);
+  // A clock stamp has a colon after its hours (looked for first: most times
+  // are numbers).
   clock_stamp stamp;
-  if (read_clock_stamp(field, syntax::mark, stamp)) return;
+  if (field.find(':') != std::string_view::npos && read_clock_stamp(field, syntax::mark, stamp)) {
+    return;
+  }
   column[0] = static_cast<float>(time_of_field(field, syntax::mark));
 }
 

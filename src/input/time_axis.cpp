@@ -2,6 +2,7 @@
 #include "input/time_axis.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "input/clock_stamps.h"
@@ -10,9 +11,21 @@
 namespace {
 
 // The double nearest the number that starts [first, last), with `mark`:
-// the fast tier where it reads it, else the exact conversion.
+// the straight tier on a copy of the field with room after it (a time
+// field is short), else the fast tier where it reads it, else the exact
+// conversion.
 [[gnu::noinline]] double number_value(const char* first, const char* last, char mark) {
   double value = 0;
+  const char* stop = nullptr;
+  char copy[straight_room] = {};
+  const auto size = static_cast<std::size_t>(last - first);
+  if (size < sizeof copy) {
+    std::memcpy(copy, first, size);
+    const bool read = mark == ','
+                          ? parse_straight_double<',', true>(copy, copy + sizeof copy, value, stop)
+                          : parse_straight_double<'.', true>(copy, copy + sizeof copy, value, stop);
+    if (read) return value;
+  }
   const char* const end = mark == ',' ? parse_fast_double<','>(first, last, value)
                                       : parse_fast_double<'.'>(first, last, value);
   if (end != nullptr) return value;
@@ -38,9 +51,11 @@ split_number split(std::string_view field, char mark) {
   if (i < field.size() && (field[i] == '-' || field[i] == '+')) ++i;
   const std::size_t first_digit = i;
   std::uint64_t whole = 0;  // 19 digits fit below 2^64
-  while (i < field.size() && is_digit(field[i]) && i - first_digit < 19) {
-    whole = whole * 10 + static_cast<std::uint64_t>(field[i++] - '0');
-  }
+  int count = 0;
+  // Eight digits a step: more than 19 leave the field not plain.
+  i = static_cast<std::size_t>(parse_detail::take_digit_run(field.data() + i, end, whole, count) -
+                               field.data());
+  if (count > 19) i = field.size() + 1;
   std::size_t fraction_end = i;
   if (fraction_end < field.size() && field[fraction_end] == mark) {
     ++fraction_end;

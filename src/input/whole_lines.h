@@ -28,6 +28,7 @@ enum class whole_line_outcome : char {
 struct whole_line {
   const char* next = nullptr;
   const char* number_end = nullptr;
+  bool first_usual = false;  // read_whole_line_again: the first field was in a usual shape
 };
 
 namespace whole_line_detail {
@@ -66,7 +67,8 @@ inline const char* index_separator(const char* c, const char* read_end) {
 // buffer read up to `read_end`: read (with `line` set), general, or
 // skipped when its line feed was not read yet.
 template <class syntax>
-inline whole_line_outcome end_of_line(const char* end, const char* read_end, whole_line& line) {
+[[gnu::always_inline]] inline whole_line_outcome end_of_line(const char* end, const char* read_end,
+                                                             whole_line& line) {
   line.number_end = end;
   if (end[0] == '\n') {
     line.next = end + 1;
@@ -84,19 +86,54 @@ inline whole_line_outcome end_of_line(const char* end, const char* read_end, who
   return whole_line_outcome::read;
 }
 
-// The rest of a line read whole, from the field at `c` on, whose shape is
-// no usual one: each field into `value`, up to `last_value`, as the general
-// tier reads it (every tier reads a number alike), where it holds a number
-// that its separator ends (the line end the last). Any other field leaves
-// the line to the general path, which reads it from its start and takes
-// the notes. Out of line, and left to at the usual loop's end, so that the
-// loop keeps its values in registers.
+}  // namespace whole_line_detail
+
+// Reads a line that read_whole_line left as `general` (one of its fields
+// in no usual shape), handed the same arguments and the line's first byte,
+// each field in the straight tier's shapes, or else as the general tier
+// reads it: where it holds a number that its separator ends (the line end
+// the last). When the first field is in a usual shape, each is tried in
+// those first. Sets `line` as read_whole_line does, and
+// `line.first_usual` when the first field is in a usual shape; any field
+// it cannot take leaves the line to the general path (`general`), which
+// reads it from its start and takes the notes; a number that runs to the
+// end of the bytes read, `skipped`.
 template <class syntax>
-[[gnu::noinline]] whole_line_outcome read_rest_general(const char* c, const char* read_end,
-                                                       float* value, const float* last_value,
-                                                       whole_line& line) {
+[[gnu::noinline]] whole_line_outcome read_whole_line_again(const char* c, const char* read_end,
+                                                           float* column, std::size_t row,
+                                                           std::size_t columns, bool index,
+                                                           whole_line& line) {
+  using namespace whole_line_detail;
+  const auto start = static_cast<unsigned char>(*c);
+  if (start == '\n' || start == '\r') return whole_line_outcome::skipped;
+  if (start <= ' ') return whole_line_outcome::general;
+  if constexpr (syntax::delimiter != 0) {
+    if (start == static_cast<unsigned char>(syntax::delimiter)) return whole_line_outcome::general;
+  }
+  if (index) {
+    c = index_separator<syntax>(c, read_end);
+    if (c == nullptr || !syntax::one_separator(c)) return whole_line_outcome::general;
+    ++c;
+  }
+  float* value = column + row * block_lines;
+  const float* const last_value = column + (columns - 1) * block_lines;
+  // The first field, in a usual shape or "%.6f" past 10 s: the others
+  // are then tried in usual shapes first.
+  const char* end = nullptr;
+  if (read_end - c >= data_number_room) {
+    end = parse_usual_number<syntax::mark>(c, *value);
+    if (end == nullptr) end = parse_wider_fixed<syntax::mark>(c, *value);
+  }
+  const bool usual = end != nullptr;
+  line.first_usual = usual;
   for (;;) {
-    const char* const end = parse_data_number_general<syntax::mark>(c, read_end, *value);
+    if (usual && end == nullptr && read_end - c >= data_number_room) {
+      end = parse_usual_number<syntax::mark>(c, *value);
+    }
+    if (end == nullptr && (read_end - c < straight_room ||
+                           !parse_straight_number<syntax::mark, true>(c, read_end, *value, end))) {
+      end = parse_data_number_general<syntax::mark>(c, read_end, *value);
+    }
     if (end == c) return whole_line_outcome::general;
     // A number that runs to the end of the bytes read (a field longer than
     // the room checked for usual ones): the general path reads on.
@@ -107,10 +144,9 @@ template <class syntax>
     }
     c = end + 1;
     value += block_lines;
+    end = nullptr;
   }
 }
-
-}  // namespace whole_line_detail
 
 // Reads the data line that starts at `c`, in the buffer read up to
 // `read_end`, into `column` (row k at column[k * block_lines]) from row
@@ -151,13 +187,12 @@ template <class syntax>
   // 10 s: tried before the loop, whose fields are the usual shapes alone (a
   // call inside it cost every field of every line, callgrind).
   const char* end = parse_usual_number<syntax::mark>(c, *value);
-  // A first field in no usual shape (the time, as other exporters write
-  // it) leaves the line to the general tier from there; a later one to the
-  // general path (going on from it instead made the loop keep one more
-  // value in a register: 2 instructions a field, callgrind).
+  // A field in no usual shape leaves the line to read_whole_line_again
+  // (going on from it here made the loop keep one more value in a
+  // register: 2 instructions a field, callgrind).
   if (end == nullptr) [[unlikely]] {
     end = parse_wider_fixed<syntax::mark>(c, *value);
-    if (end == nullptr) return read_rest_general<syntax>(c, read_end, value, last_value, line);
+    if (end == nullptr) return whole_line_outcome::general;
   }
   while (value != last_value) {
     // The separator; what follows it is the next field's to check.

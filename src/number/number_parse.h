@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -272,6 +273,22 @@ inline const char* take_digit_run(const char* p, const char* last, std::uint64_t
   return p;
 }
 
+// The data fields beyond single precision read so far (data_numbers_beyond_float).
+inline std::uint64_t numbers_beyond_float = 0;
+
+// The digits of a run of `run` (0 to 8) digit bytes at the start of
+// `word`, appended to `mantissa`.
+inline std::uint64_t append_run(std::uint64_t mantissa, std::uint64_t word, int run) {
+  if (run == 0) return mantissa;
+  return mantissa * pow10_u64[static_cast<std::size_t>(run)] + digits_value(word, run);
+}
+
+// The magnitude of mantissa * 10^scale beyond one exact operation, for a
+// mantissa below 10^19: a scale of 10^-66 or less is below half the least
+// float, a zero; the rest as wide_nearest_double decides. Out of line, so
+// that the straight tier that calls it keeps a light frame.
+[[gnu::noinline]] bool wide_magnitude(std::uint64_t mantissa, int scale, double& magnitude);
+
 }  // namespace parse_detail
 
 // The number that starts at `first`, before `last`, as the double nearest
@@ -343,6 +360,139 @@ inline const char* parse_fast_double(const char* first, const char* last, double
   const std::uint64_t sign_bit = static_cast<std::uint64_t>(negative) << 63;
   value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | sign_bit);
   return p;
+}
+
+// The most bytes parse_straight_number reads from a number's start: a
+// sign, 15 digits, the mark, three words, an exponent's letter, sign and 4
+// digits.
+inline constexpr std::ptrdiff_t straight_room = 1 + 15 + 1 + 24 + 1 + 1 + 4;
+
+// The shapes exporters write, read a word at a time (the general tier's
+// first, the whole-line path's for fields in no usual shape, and the
+// converted times'): a sign, 1 to 15 digits, a mark and digits after it
+// (their value below 10^19: zeros before the first other digit cost
+// nothing), and an exponent of e, E, d or D, a sign and 1 to 3 digits, with
+// `mark` for the point, as the double nearest it. Sets `value` and `stop`
+// (where parse_number would stop) and returns true; returns false for every
+// other shape, for the few values whose rounding the powers of five cannot
+// decide, where a word it would read runs past `last`, and on targets that
+// compute doubles in a wider format (x87): the caller's slower tier then
+// takes the field. With `roomy`, the caller has checked that straight_room
+// bytes from `first` are readable, and no word needs a check of its own.
+template <char mark, bool roomy>
+[[gnu::always_inline]] inline bool parse_straight_double(const char* first, const char* last,
+                                                         double& value, const char*& stop) {
+  if constexpr (std::endian::native != std::endian::little || FLT_EVAL_METHOD != 0) return false;
+  using namespace parse_detail;
+  // Each word read, and the byte after the number, lie before `last`.
+  const auto room = [last](const char* at) { return roomy || last - at > 8; };
+  // The sign and the first word (an empty field may end the bytes read).
+  if (!room(first + 1)) return false;
+  const char lead = *first;
+  const bool negative = lead == '-';
+  const char* p = first + (static_cast<int>(negative) | static_cast<int>(lead == '+'));
+  std::uint64_t mantissa = 0;
+  const auto units = static_cast<unsigned char>(p[0] - '0');
+  if (units < 10 && p[1] == mark) {
+    // One digit before the mark, as most exporters write: no word's work.
+    mantissa = units;
+    ++p;
+  } else {
+    std::uint64_t word = load8(p);
+    int run = digit_run(word);
+    if (run == 0) return false;  // no digit first
+    if (run < 8) {
+      mantissa = digits_value(word, run);
+      p += run;
+    } else {
+      // 8 to 15 digits, as counts of milliseconds since 1970 have.
+      mantissa = eight_digit_value(word - repeat_byte('0'));
+      p += 8;
+      if (!room(p)) return false;
+      word = load8(p);
+      run = digit_run(word);
+      if (run == 8) return false;
+      mantissa = append_run(mantissa, word, run);
+      p += run;
+      // Room for a fraction's first word below 10^19.
+      if (*p == mark && mantissa >= pow10_u64[11]) return false;
+    }
+  }
+  int scale = 0;
+  if (*p == mark) {
+    ++p;
+    if (!room(p)) return false;
+    // The first word after the mark, its bytes after the digits taken as
+    // zeros: its digits count as eight, which keeps a short fraction (the
+    // usual case) to one word's work, without a shift by its length.
+    std::uint64_t word = load8(p);
+    std::uint64_t non_digits = non_digit_bytes(word);
+    const std::uint64_t kept = ((non_digits & (0 - non_digits)) >> 7) - 1;
+    mantissa = mantissa * 100000000 + eight_digit_value((word ^ repeat_byte('0')) & kept);
+    scale = -8;
+    if (non_digits != 0) {
+      p += std::countr_zero(non_digits) >> 3;
+    } else {
+      // Eight digits and more: the rest as they are, a word at a time (two
+      // at most), while the mantissa stays below 10^19 (zeros before the
+      // first other digit cost nothing).
+      p += 8;
+      for (int words = 0;; ++words) {
+        if (words == 2 || !room(p)) return false;
+        word = load8(p);
+        const int run = digit_run(word);
+        if (mantissa >= pow10_u64[static_cast<std::size_t>(19 - run)]) return false;
+        mantissa = append_run(mantissa, word, run);
+        p += run;
+        scale -= run;
+        if (run < 8) break;
+      }
+    }
+  }
+  const char letter = static_cast<char>(*p | 0x20);
+  if (letter == 'e' || letter == 'd') {
+    const char* q = p + 1;
+    if (!room(q + 1)) return false;
+    const bool exp_negative = *q == '-';
+    q += static_cast<int>(exp_negative) | static_cast<int>(*q == '+');
+    // One to three digits, a byte at a time: most exponents have two.
+    int exponent = q[0] - '0';
+    if (is_digit(q[0])) {
+      ++q;
+      if (is_digit(*q)) {
+        exponent = exponent * 10 + (*q++ - '0');
+        if (is_digit(*q)) {
+          exponent = exponent * 10 + (*q++ - '0');
+          if (is_digit(*q)) return false;  // a fourth: beyond this tier
+        }
+      }
+      scale += exp_negative ? -exponent : exponent;
+      p = q;
+    }
+  }
+  double magnitude = 0;
+  if (mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+    magnitude = nearest_double(mantissa, scale);
+  } else if (!wide_magnitude(mantissa, scale, magnitude)) {
+    return false;
+  }
+  const std::uint64_t sign_bit = static_cast<std::uint64_t>(negative) << 63;
+  value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | sign_bit);
+  stop = p;
+  return true;
+}
+
+// parse_straight_double rounded to float, for the data fields: the
+// general tier's first, and the whole-line path's for fields in no usual
+// shape. A field beyond single precision is counted.
+template <char mark, bool roomy>
+[[gnu::always_inline]] inline bool parse_straight_number(const char* first, const char* last,
+                                                         float& value, const char*& stop) {
+  double v = 0;
+  if (!parse_straight_double<mark, roomy>(first, last, v, stop)) return false;
+  value = static_cast<float>(v);
+  if (std::isinf(value)) ++parse_detail::numbers_beyond_float;
+  return true;
 }
 
 // Always inline: the whole-line path's field loop is built around it, and
