@@ -1,9 +1,13 @@
-// Clock stamps: which fields are stamps, and their times to the nanosecond.
+// Time fields: which are clock stamps, their times to the nanosecond, and numbers
+// in their unit.
 #include "input/clock_stamps.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "input/time_axis.h"
 
 namespace {
 
@@ -91,6 +95,71 @@ TEST(seconds_between, is_the_nearest_double_to_the_exact_difference) {
     ASSERT_TRUE(read_clock_stamp(t.from, '.', from));
     ASSERT_TRUE(read_clock_stamp(t.to, '.', to));
     EXPECT_EQ(seconds_between(from, to, t.days), t.seconds);
+  }
+}
+
+// Time fields that are numbers: in their unit, and counted from the first
+// one when relative, the whole parts taken apart so that every step of 13
+// to 19 digits stays; beyond 19 digits, or with an exponent, the number in
+// double precision.
+TEST(time_of_field, numbers_in_their_unit_and_from_the_first) {
+  struct times_case {
+    const char* what;
+    time_unit unit;
+    bool relative;
+    char mark;
+    std::vector<std::string> fields;
+    std::vector<double> seconds;
+  };
+  const times_case cases[] = {
+      {"milliseconds", time_unit::ms, false, '.', {"1000", "1234.5", "-3"}, {1.0, 1.2345, -0.003}},
+      {"a decimal comma", time_unit::s, false, ',', {"0,5", "12,25"}, {0.5, 12.25}},
+      {"epoch milliseconds from the first",
+       time_unit::ms,
+       true,
+       '.',
+       {"1700000000000", "1700000000010", "1700000001000"},
+       {0, 0.01, 1}},
+      {"epoch seconds with fractions from the first",
+       time_unit::s,
+       true,
+       '.',
+       {"1700000000.25", "1700000000.5", "1700000001"},
+       {0, 0.25, 0.75}},
+      {"19 digits of nanoseconds keep every step",
+       time_unit::ns,
+       true,
+       '.',
+       {"1700000000000000000", "1700000000000000001", "1700000000000000123"},
+       {0, 1e-9, 1.23e-7}},
+      {"20 digits: in double precision, one step lost",
+       time_unit::s,
+       true,
+       '.',
+       {"20000000000000000000", "20000000000000000001", "20000000000000004096"},
+       {0, 0, 4096}},
+      {"21 digits: in double precision, one step lost",
+       time_unit::s,
+       true,
+       '.',
+       {"100000000000000000000", "100000000000000000001", "100000000000000016384"},
+       {0, 0, 16384}},
+      {"an exponent: in double precision",
+       time_unit::s,
+       true,
+       '.',
+       {"1.7e9", "1.7000000015e9"},
+       {0, 1.5}},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.what);
+    data_layout layout;
+    layout.unit = t.unit;
+    layout.relative_time = t.relative;
+    start_time_axis(layout);
+    for (std::size_t k = 0; k < t.fields.size(); ++k) {
+      EXPECT_DOUBLE_EQ(time_of_field(t.fields[k], t.mark), t.seconds[k]) << t.fields[k];
+    }
   }
 }
 

@@ -264,10 +264,43 @@ std::string random_field(std::mt19937_64& rng, char delimiter, char mark, bool o
   return field;
 }
 
+// A field as other exporters write numbers: short decimals, counts, long
+// mantissas, E notation.
+std::string exporter_field(std::mt19937_64& rng, char mark) {
+  const auto digits = [&rng](int count) {
+    std::string text;
+    for (int k = 0; k < count; ++k) text += static_cast<char>('0' + rng() % 10);
+    return text;
+  };
+  std::string field = rng() % 2 == 0 ? "-" : "";
+  switch (rng() % 5) {
+    case 0:  // "-1.691"
+      field += digits(1) + mark + digits(1 + static_cast<int>(rng() % 4));
+      break;
+    case 1:  // counts and milliseconds
+      field += digits(1 + static_cast<int>(rng() % 15));
+      break;
+    case 2:  // Python's repr
+      field += "0" + std::string(1, mark) + digits(15 + static_cast<int>(rng() % 4));
+      break;
+    case 3:  // "5.250333700E-02"
+      field += digits(1) + mark + digits(9) + "E" + (rng() % 2 == 0 ? "+" : "-") + digits(2);
+      break;
+    default:  // "1.7e-100", "9.85E-1", "12.5e3"
+      field += digits(1 + static_cast<int>(rng() % 2)) + mark +
+               digits(1 + static_cast<int>(rng() % 3)) + "eE"[rng() % 2] +
+               (rng() % 2 == 0 ? "-" : "") + digits(1 + static_cast<int>(rng() % 3));
+      break;
+  }
+  return field;
+}
+
 // A random data file of `syntax` with lines of `fields` fields after an
 // index: mostly usual, some short, long, blank, with other, doubled or
-// wrong separators or other line ends.
-std::string random_lines(std::mt19937_64& rng, char delimiter, char mark, int fields, int lines) {
+// wrong separators or other line ends. With `exporter_runs`, every other
+// run of 30 lines holds fields as other exporters write them.
+std::string random_lines(std::mt19937_64& rng, char delimiter, char mark, int fields, int lines,
+                         bool exporter_runs = false) {
   const std::string separator = delimiter == 0 ? " " : std::string(1, delimiter);
   std::string text;
   for (int p = 0; p < lines; ++p) {
@@ -290,7 +323,9 @@ std::string random_lines(std::mt19937_64& rng, char delimiter, char mark, int fi
       }
       // One line in ten starts in another shape: the whole-line path reads
       // its fields the general tier's way.
-      line += random_field(rng, delimiter, mark, kind >= 10 && kind < 20 && k == 0);
+      line += exporter_runs && p / 30 % 2 == 1
+                  ? exporter_field(rng, mark)
+                  : random_field(rng, delimiter, mark, kind >= 10 && kind < 20 && k == 0);
     }
     if (kind == 4) line = " " + line;
     if (kind == 5) line += separator;
@@ -332,16 +367,18 @@ TEST(read_data_lines, the_whole_line_path_reads_as_the_general_one) {
                                   {0, true},  {';', true},  {'\t', true}};
   std::mt19937_64 rng(17);
   for (const syntax_case& syntax : syntaxes) {
-    for (int variant = 0; variant < 3; ++variant) {
+    // Variants 3 to 5: runs of lines as other exporters write them, which
+    // the whole-line path reads once more, field by field.
+    for (int variant = 0; variant < 6; ++variant) {
       data_layout layout;
       layout.delimiter = syntax.delimiter;
       layout.decimal_comma = syntax.decimal_comma;
-      layout.index = variant != 1;
-      if (variant == 2) layout.rate = 1000;
+      layout.index = variant % 3 != 1;
+      if (variant % 3 == 2) layout.rate = 1000;
       const int columns = 2 + static_cast<int>(rng() % 15);
       const int fields = layout.fields_asked(columns) - (layout.index ? 0 : 1);
-      const std::string content =
-          random_lines(rng, syntax.delimiter, syntax.decimal_comma ? ',' : '.', fields, 400);
+      const std::string content = random_lines(
+          rng, syntax.delimiter, syntax.decimal_comma ? ',' : '.', fields, 400, variant >= 3);
       SCOPED_TRACE(std::to_string(int{syntax.delimiter}) + (syntax.decimal_comma ? " comma" : "") +
                    " variant " + std::to_string(variant) + "\n" + content.substr(0, 300));
       std::vector<std::vector<float>> whole;

@@ -460,7 +460,8 @@ void probe_usual_shapes() {
               std::string fraction;
               for (int k = 0; k < length; ++k) fraction += static_cast<char>('0' + rng() % 10);
               const std::string field = sign + lead + point + fraction + exponent;
-              const std::string text = field + end + std::string(32, ' ');
+              // Room after it for the straight tier's words, checked once.
+      const std::string text = field + end + std::string(straight_room, ' ');
               float value = -1;
               const char* const stop = parse_usual_number<mark>(text.data(), value);
               const auto ends_number = [](char c) {
@@ -583,6 +584,13 @@ const char* const probe_shapes[] = {
     "1M5e0005",
     "-1M5E-1000",
     "1M5d7",
+    "1700000000010",
+    "123456789012345",
+    "1234567890123456",
+    "12345678901M25",
+    "123456789012M5",
+    "-123456789012345M125",
+    "12345678M125e-3",
 };
 
 // Each shape with every byte changed in each of its bits, digits one up
@@ -641,7 +649,8 @@ void probe_every_tier() {
     // A field starts at a byte that is no whitespace: the syntaxes skip it.
     if (field.empty() || is_space(field[0])) continue;
     for (const std::string& end : ends) {
-      const std::string text = field + end + std::string(32, ' ');
+      // Room after it for the straight tier's words, checked once.
+      const std::string text = field + end + std::string(straight_room, ' ');
       const std::size_t line = field.size() + end.size();
       SCOPED_TRACE(testing::Message() << "\"" << field << "\" then \"" << end << "\"");
       const defined_number expected = defined(text, line, mark);
@@ -707,7 +716,8 @@ TEST(number_tiers, count_each_number_beyond_single_precision) {
   const char* const fields[] = {
       "1e39",                       // the straight tier
       "-9.5e38",                    // the straight tier, negative
-      "12345678e32",                // eight digits first: the converted times' tier
+      "12345678e32",                // eight digits first: the straight tier
+      "1234567890123456e30",        // sixteen digits first: the converted times' tier
       "1234567890123456789012e30",  // past 19 digits: the exact conversion
       "5.0000000e+39",              // the usual shape's letters, a scale past 10^22
   };

@@ -76,6 +76,10 @@ TEST(recorder_files, convert_to_the_times_they_mean) {
       {"clock stamps with dates", "phone_clock.csv", csv, 3, 1, "phone_clock.legacy.txt", 0,
        "\n Note:  the times were read as clock stamps, in seconds from \"2023-10-26 10:58:00.008\" "
        "on line 2. \n"},
+      {"clock stamps with --relative-time: stamps count from the first already", "phone_clock.csv",
+       with(csv, "--relative-time"), 3, 1, "phone_clock.legacy.txt", 0,
+       "\n Note:  the times were read as clock stamps, in seconds from \"2023-10-26 10:58:00.008\" "
+       "on line 2. \n"},
       {"clock stamps across midnight",
        "clock_midnight.txt",
        {},
