@@ -188,9 +188,14 @@ template <class syntax, bool picks>
       // field in a usual shape or as the general tier reads it. Here, past
       // the whole-line path's `continue`, so that its lines pay nothing.
       whole_line taken;
+      // Its first field is tried in the usual shapes unless the line
+      // before's was in none; then every 32nd line, to find the usual
+      // shapes again.
+      taken.first_usual = !straight_lines || p % 32 == 0;
       const char* const first = line.data();
-      const whole_line_outcome outcome = read_whole_line_again<syntax>(
-          first, input_read_end(in), column, first_row, columns, index, taken);
+      const whole_line_outcome outcome =
+          read_whole_line_again<syntax>(first, line.data() + line.size(), input_read_end(in),
+                                        column, first_row, columns, index, taken);
       // A line whose first field is in no usual shape: the next goes this
       // way at once (read_whole_line would stop at its first field).
       straight_lines = outcome == whole_line_outcome::read && !taken.first_usual;

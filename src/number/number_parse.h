@@ -278,7 +278,8 @@ inline std::uint64_t numbers_beyond_float = 0;
 
 // The digits of a run of `run` (0 to 8) digit bytes at the start of
 // `word`, appended to `mantissa`.
-inline std::uint64_t append_run(std::uint64_t mantissa, std::uint64_t word, int run) {
+[[gnu::always_inline]] inline std::uint64_t append_run(std::uint64_t mantissa, std::uint64_t word,
+                                                       int run) {
   if (run == 0) return mantissa;
   return mantissa * pow10_u64[static_cast<std::size_t>(run)] + digits_value(word, run);
 }
