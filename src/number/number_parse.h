@@ -142,14 +142,14 @@ constexpr bool any_byte_above_nine(std::uint64_t x) {
 
 // The value of 8 digits held as bytes 0 to 9, first digit lowest: pairs,
 // then quads, then all eight, each step one multiplication for all lanes.
-constexpr std::uint64_t eight_digit_value(std::uint64_t digits) {
+[[gnu::always_inline]] constexpr std::uint64_t eight_digit_value(std::uint64_t digits) {
   digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFu;
   digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFu;
   return (digits * 10000 + (digits >> 32)) & 0xFFFFFFFFu;
 }
 
 // The value of the first `count` (1 to 8) digit bytes of `word`.
-constexpr std::uint64_t digits_value(std::uint64_t word, int count) {
+[[gnu::always_inline]] constexpr std::uint64_t digits_value(std::uint64_t word, int count) {
   word -= repeat_byte('0');
   word <<= 8 * (8 - count);  // drops the bytes after the run, zeros lead
   return eight_digit_value(word);
@@ -392,6 +392,18 @@ template <char mark, bool roomy>
   const char lead = *first;
   const bool negative = lead == '-';
   const char* p = first + (static_cast<int>(negative) | static_cast<int>(lead == '+'));
+  // `magnitude` with the number's sign, the number ending at `end`.
+  const auto finish = [&](double magnitude, const char* end) {
+    const std::uint64_t sign_bit = static_cast<std::uint64_t>(negative) << 63;
+    value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | sign_bit);
+    stop = end;
+    return true;
+  };
+  // An exponent's letter at `at`.
+  const auto letter_at = [](const char* at) {
+    const char letter = static_cast<char>(*at | 0x20);
+    return letter == 'e' || letter == 'd';
+  };
   std::uint64_t mantissa = 0;
   const auto units = static_cast<unsigned char>(p[0] - '0');
   if (units < 10 && p[1] == mark) {
@@ -433,6 +445,11 @@ template <char mark, bool roomy>
     scale = -8;
     if (non_digits != 0) {
       p += std::countr_zero(non_digits) >> 3;
+      // A short fraction without an exponent, the most usual shape: exact
+      // in a double, one division rounds it.
+      if (!letter_at(p) && mantissa <= (std::uint64_t{1} << 53)) {
+        return finish(static_cast<double>(mantissa) / 1e8, p);
+      }
     } else {
       // Eight digits and more: the rest as they are, a word at a time (two
       // at most), while the mantissa stays below 10^19 (zeros before the
@@ -449,9 +466,10 @@ template <char mark, bool roomy>
         if (run < 8) break;
       }
     }
+  } else if (!letter_at(p)) {
+    return finish(static_cast<double>(mantissa), p);  // a whole number below 10^15: exact
   }
-  const char letter = static_cast<char>(*p | 0x20);
-  if (letter == 'e' || letter == 'd') {
+  if (letter_at(p)) {
     const char* q = p + 1;
     if (!room(q + 1)) return false;
     const bool exp_negative = *q == '-';
@@ -477,10 +495,7 @@ template <char mark, bool roomy>
   } else if (!wide_magnitude(mantissa, scale, magnitude)) {
     return false;
   }
-  const std::uint64_t sign_bit = static_cast<std::uint64_t>(negative) << 63;
-  value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | sign_bit);
-  stop = p;
-  return true;
+  return finish(magnitude, p);
 }
 
 // parse_straight_double rounded to float, for the data fields: the
