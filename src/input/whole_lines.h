@@ -9,7 +9,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "input/field_syntax.h"
@@ -56,6 +58,30 @@ inline constexpr std::ptrdiff_t usual_field_bytes = 15;
 // null when the line ends first or nothing more was read.
 template <class syntax>
 inline const char* index_separator(const char* c, const char* read_end) {
+  using parse_detail::load8;
+  using parse_detail::repeat_byte;
+  // Eight bytes a step while eight are read: the top bit of each byte that
+  // may end the field (exact in the lowest one, which is all that counts).
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t tops = repeat_byte(0x80);
+    while (read_end - c >= 8) {
+      const std::uint64_t word = load8(c);
+      std::uint64_t ends = 0;
+      if constexpr (syntax::delimiter == 0) {
+        ends = (word - repeat_byte(' ' + 1)) & ~word & tops;  // bytes up to ' '
+      } else {
+        const std::uint64_t delimiters = word ^ repeat_byte(syntax::delimiter);
+        const std::uint64_t feeds = word ^ repeat_byte('\n');
+        ends = ((delimiters - repeat_byte(1)) & ~delimiters & tops) |
+               ((feeds - repeat_byte(1)) & ~feeds & tops);
+      }
+      if (ends != 0) {
+        c += std::countr_zero(ends) >> 3;
+        return *c == '\n' ? nullptr : c;
+      }
+      c += 8;
+    }
+  }
   if constexpr (syntax::delimiter == 0) {
     while (c != read_end && static_cast<unsigned char>(*c) > ' ') ++c;
   } else {
