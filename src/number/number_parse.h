@@ -91,7 +91,7 @@ inline const char* parse_usual_number(const char* first, float& value);
 // parse_usual_number: the value and the end, or null for every other
 // shape; the caller checks the byte at the end.
 template <char mark = '.'>
-const char* parse_wider_fixed(const char* first, float& value);
+inline const char* parse_wider_fixed(const char* first, float& value);
 
 // parse_data_number for a field with at least data_number_room bytes from
 // `first` to `last`: the reader's path for every field but those near the
@@ -562,7 +562,7 @@ template <char mark>
 }
 
 template <char mark>
-const char* parse_wider_fixed(const char* first, float& value) {
+[[gnu::always_inline]] inline const char* parse_wider_fixed(const char* first, float& value) {
   static_assert(mark == '.' || mark == ',');
   using namespace parse_detail;
   if constexpr (std::endian::native != std::endian::little) {
