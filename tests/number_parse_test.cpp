@@ -461,7 +461,7 @@ void probe_usual_shapes() {
               for (int k = 0; k < length; ++k) fraction += static_cast<char>('0' + rng() % 10);
               const std::string field = sign + lead + point + fraction + exponent;
               // Room after it for the straight tier's words, checked once.
-      const std::string text = field + end + std::string(straight_room, ' ');
+              const std::string text = field + end + std::string(straight_room, ' ');
               float value = -1;
               const char* const stop = parse_usual_number<mark>(text.data(), value);
               const auto ends_number = [](char c) {

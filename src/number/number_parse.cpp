@@ -10,11 +10,6 @@
 
 namespace {
 
-using parse_detail::digit_run;
-using parse_detail::load8;
-using parse_detail::nearest_double;
-using parse_detail::repeat_byte;
-
 // Significant digits the exact conversion keeps. Every midpoint between two
 // doubles has at most 767 significant digits, so the digits after these
 // only matter as "some are not zero", which one more 1 digit says.
