@@ -114,6 +114,8 @@ TEST(time_of_field, numbers_in_their_unit_and_from_the_first) {
   const times_case cases[] = {
       {"milliseconds", time_unit::ms, false, '.', {"1000", "1234.5", "-3"}, {1.0, 1.2345, -0.003}},
       {"a decimal comma", time_unit::s, false, ',', {"0,5", "12,25"}, {0.5, 12.25}},
+      {"an empty field, no bytes at all: no number", time_unit::ms, false, '.', {""}, {0}},
+      {"empty fields from the first", time_unit::ms, true, '.', {"", "5", ""}, {0, 0.005, 0}},
       {"epoch milliseconds from the first",
        time_unit::ms,
        true,
@@ -158,7 +160,9 @@ TEST(time_of_field, numbers_in_their_unit_and_from_the_first) {
     layout.relative_time = t.relative;
     start_time_axis(layout);
     for (std::size_t k = 0; k < t.fields.size(); ++k) {
-      EXPECT_DOUBLE_EQ(time_of_field(t.fields[k], t.mark), t.seconds[k]) << t.fields[k];
+      // An empty field as the reader hands it: no bytes, no address.
+      const std::string_view field = t.fields[k].empty() ? std::string_view() : t.fields[k];
+      EXPECT_DOUBLE_EQ(time_of_field(field, t.mark), t.seconds[k]) << t.fields[k];
     }
   }
 }

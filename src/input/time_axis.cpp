@@ -19,7 +19,7 @@ namespace {
   const char* stop = nullptr;
   char copy[straight_room] = {};
   const auto size = static_cast<std::size_t>(last - first);
-  if (size < sizeof copy) {
+  if (size != 0 && size < sizeof copy) {  // an empty field may have no bytes at all
     std::memcpy(copy, first, size);
     const bool read = mark == ','
                           ? parse_straight_double<',', true>(copy, copy + sizeof copy, value, stop)
