@@ -258,6 +258,11 @@ TEST(hostile_input, answers_of_any_length_take_bounded_memory) {
        "Error:  the answer \"1111111111111111111111111111111111111111...\" to \"How many "
        "columns of accelerometer data does the file have?\" is not a number"},
   };
+  // What a refused run takes without a long answer: the program's own
+  // footprint, which a sanitizer build makes 16 MB and more.
+  temp_dir plain;
+  write_file(plain.file("in.txt"), "1 0 1\n");
+  const long plain_kib = run_chansep(plain, "in.txt out x\n").peak_kib;
   for (const auto& t : cases) {
     SCOPED_TRACE(t.what);
     temp_dir dir;
@@ -268,7 +273,8 @@ TEST(hostile_input, answers_of_any_length_take_bounded_memory) {
     const run_result r = run_chansep(dir, "", {}, take_answers_from);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(contains(r.console, t.console_part)) << r.console.substr(0, 2000);
-    EXPECT_LT(r.peak_kib, 16 * 1024);
+    // The 20 MB are never held: at most 4 MB more than the plain run.
+    EXPECT_LT(r.peak_kib, plain_kib + 4 * 1024);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   }
 }
