@@ -90,6 +90,28 @@ inline const char* index_separator(const char* c, const char* read_end) {
   return c == read_end || *c == '\n' ? nullptr : c;
 }
 
+// The first field of the line that starts at `c`, past its index when
+// `index`: null, with `outcome` set, where the line is blank (`skipped`)
+// or starts as the whole-line paths do not take it (`general`).
+template <class syntax>
+[[gnu::always_inline]] inline const char* first_field(const char* c, const char* read_end,
+                                                      bool index, whole_line_outcome& outcome) {
+  const auto start = static_cast<unsigned char>(*c);
+  if (start == '\n' || start == '\r') {
+    outcome = whole_line_outcome::skipped;
+    return nullptr;
+  }
+  outcome = whole_line_outcome::general;
+  if (start <= ' ') return nullptr;
+  if constexpr (syntax::delimiter != 0) {
+    if (start == static_cast<unsigned char>(syntax::delimiter)) return nullptr;
+  }
+  if (!index) return c;
+  c = index_separator<syntax>(c, read_end);
+  if (c == nullptr || !syntax::one_separator(c)) return nullptr;
+  return c + 1;
+}
+
 // The end of a line read whole whose last number ends at `end`, in the
 // buffer read up to `read_end`: read (with `line` set), general, or
 // skipped when its line feed was not read yet.
@@ -169,17 +191,9 @@ template <class syntax>
                                                            std::size_t row, std::size_t columns,
                                                            bool index, whole_line& line) {
   using namespace whole_line_detail;
-  const auto start = static_cast<unsigned char>(*c);
-  if (start == '\n' || start == '\r') return whole_line_outcome::skipped;
-  if (start <= ' ') return whole_line_outcome::general;
-  if constexpr (syntax::delimiter != 0) {
-    if (start == static_cast<unsigned char>(syntax::delimiter)) return whole_line_outcome::general;
-  }
-  if (index) {
-    c = index_separator<syntax>(c, read_end);
-    if (c == nullptr || !syntax::one_separator(c)) return whole_line_outcome::general;
-    ++c;
-  }
+  whole_line_outcome outcome = whole_line_outcome::general;
+  c = first_field<syntax>(c, read_end, index, outcome);
+  if (c == nullptr) return outcome;
   float* const value = column + row * block_lines;
   const float* const last_value = column + (columns - 1) * block_lines;
   // The first field, in a usual shape or "%.6f" past 10 s: the others
@@ -215,17 +229,9 @@ template <class syntax>
                                                      whole_line& line) {
   using namespace whole_line_detail;
   if (read_end - c < 2 * data_number_room) return whole_line_outcome::skipped;
-  const auto start = static_cast<unsigned char>(*c);
-  if (start == '\n' || start == '\r') return whole_line_outcome::skipped;
-  if (start <= ' ') return whole_line_outcome::general;
-  if constexpr (syntax::delimiter != 0) {
-    if (start == static_cast<unsigned char>(syntax::delimiter)) return whole_line_outcome::general;
-  }
-  if (index) {
-    c = index_separator<syntax>(c, read_end);
-    if (c == nullptr || !syntax::one_separator(c)) return whole_line_outcome::general;
-    ++c;
-  }
+  whole_line_outcome outcome = whole_line_outcome::general;
+  c = first_field<syntax>(c, read_end, index, outcome);
+  if (c == nullptr) return outcome;
   // Room for every field asked for in a usual shape, and for the parse to
   // read past the last one, so that the fields need no bound of their own.
   const auto fields = static_cast<std::ptrdiff_t>(columns - row);
