@@ -336,12 +336,19 @@ std::string random_lines(std::mt19937_64& rng, char delimiter, char mark, int fi
 
 // Reads `content` laid out as `layout` into `columns` rows, by the
 // whole-line path where it may or never; returns the result and the rows.
+// With `as_bytes`, from a copy of exactly its size (as the layout finder
+// reads a file's start), so that the sanitizer build reports a read past it.
 data_read_result read_with(const std::string& content, int columns, const data_layout& layout,
-                           bool whole_lines, std::vector<std::vector<float>>& rows) {
+                           bool whole_lines, std::vector<std::vector<float>>& rows,
+                           bool as_bytes = false) {
   temp_dir dir;
   write_file(dir.file("in.txt"), content);
   clear_table(run_samples);
-  EXPECT_TRUE(open_input_file(input_file, dir.file("in.txt")));
+  if (as_bytes) {
+    EXPECT_TRUE(open_input_bytes(input_file, "in.txt", content));
+  } else {
+    EXPECT_TRUE(open_input_file(input_file, dir.file("in.txt")));
+  }
   const data_read_result r =
       read_data_lines(input_file, run_samples, columns, layout, {default_line_limit, whole_lines});
   close_input(input_file);
@@ -412,6 +419,35 @@ TEST(read_data_lines, the_whole_line_path_reads_as_the_general_one) {
       EXPECT_EQ(x.every_line_has_more_fields, y.every_line_has_more_fields);
       EXPECT_EQ(x.fewest_fields, y.fewest_fields);
     }
+  }
+}
+
+// Lines that end the bytes read right after a field's separator: the
+// whole-line paths read no byte past them and leave such a line to the
+// general path, which reads it as before (the sanitizer build reports a
+// read past the copy).
+TEST(read_data_lines, a_line_cut_after_a_separator_ends_the_bytes_read) {
+  // Enough lines before for the whole-line paths to take them: in other
+  // shapes (the read-again path then takes the next line at once), and in
+  // the usual ones.
+  std::string other;
+  std::string usual;
+  for (int p = 1; p <= 20; ++p) {
+    other += std::to_string(p) + ",0.125,5\n";
+    usual += std::to_string(p) + ",0.125000,5.000000\n";
+  }
+  const std::string contents[] = {other + "21,", other + "21,0.5,", usual + "21,",
+                                  usual + "21,0.500000,"};
+  data_layout layout;
+  layout.delimiter = ',';
+  for (const std::string& content : contents) {
+    SCOPED_TRACE(content.substr(content.size() - 12));
+    std::vector<std::vector<float>> whole;
+    std::vector<std::vector<float>> general;
+    const data_read_result a = read_with(content, 2, layout, true, whole, true);
+    const data_read_result b = read_with(content, 2, layout, false, general, true);
+    EXPECT_EQ(a.line_count, b.line_count);
+    EXPECT_EQ(whole, general);
   }
 }
 

@@ -55,7 +55,8 @@ inline constexpr std::ptrdiff_t usual_field_bytes = 15;
 
 // The separator after the index field that starts at `c` (unlike the
 // syntaxes' skip_index, bounded by what was read, not by the line's end);
-// null when the line ends first or nothing more was read.
+// null when the line ends first, or nothing more was read after the
+// separator (one_separator reads the byte after it).
 template <class syntax>
 inline const char* index_separator(const char* c, const char* read_end) {
   using parse_detail::load8;
@@ -77,7 +78,7 @@ inline const char* index_separator(const char* c, const char* read_end) {
       }
       if (ends != 0) {
         c += std::countr_zero(ends) >> 3;
-        return *c == '\n' ? nullptr : c;
+        return *c == '\n' || read_end - c < 2 ? nullptr : c;
       }
       c += 8;
     }
@@ -87,7 +88,7 @@ inline const char* index_separator(const char* c, const char* read_end) {
   } else {
     while (c != read_end && *c != syntax::delimiter && *c != '\n') ++c;
   }
-  return c == read_end || *c == '\n' ? nullptr : c;
+  return read_end - c < 2 || *c == '\n' ? nullptr : c;
 }
 
 // The first field of the line that starts at `c`, past its index when
