@@ -3,8 +3,10 @@
 // shapes parse_usual_number takes, each followed by the layout's one
 // separator (the byte after it is the next field's first, which its parse
 // checks), the last one by the line end (or by more fields, after which the
-// line end is searched for). A line it cannot read is left whole to the
-// general path (read_line, then the field syntax), which reads it from its
+// line end is searched for). A line with a field in no usual shape is read
+// once more, after read_line has found its end, each field in the straight
+// tier's shapes (read_whole_line_again). A line neither can read is left
+// whole to the general path (the field syntax), which reads it from its
 // start and takes the notes.
 #pragma once
 
