@@ -99,9 +99,9 @@ inline const char* parse_wider_fixed(const char* first, float& value);
 template <char mark = '.'>
 inline const char* parse_data_number_in_room(const char* first, const char* last, float& value);
 
-// parse_data_number for every shape of field: the short-fraction and
-// mantissa tiers, then the exact conversion of parse_number. Instantiated
-// for the marks '.' and ','.
+// parse_data_number for every shape of field: the straight tier, then the
+// converted times' tier (parse_fast_double), then the exact conversion of
+// parse_number. Instantiated for the marks '.' and ','.
 template <char mark = '.'>
 const char* parse_data_number_general(const char* first, const char* last, float& value);
 
