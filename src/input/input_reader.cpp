@@ -159,11 +159,10 @@ template <class syntax, bool picks>
     // path (--time-unit=ms, callgrind); so it costs 1 there, and 2 on the
     // whole-line path.
     input_file_record& in = *reader.in;
-    bool again = false;  // the line goes to read_whole_line_again
     // With --columns (a constant here) no line goes the whole-line way.
-    if (!picks && whole_lines && p != reader.room_end && straight_lines) {
-      again = true;
-    } else if (!picks && whole_lines && p != reader.room_end) {
+    const bool whole_way = !picks && whole_lines && p != reader.room_end;
+    bool again = whole_way && straight_lines;  // the line goes to read_whole_line_again
+    if (whole_way && !again) {
       whole_line taken;
       const char* const first = unread_input(in);
       const whole_line_outcome outcome = read_whole_line<syntax>(first, input_read_end(in), column,
@@ -191,11 +190,11 @@ template <class syntax, bool picks>
       // Its first field is tried in the usual shapes unless the line
       // before's was in none; then every 32nd line, to find the usual
       // shapes again.
-      taken.first_usual = !straight_lines || p % 32 == 0;
+      const bool try_usual = !straight_lines || p % 32 == 0;
       const char* const first = line.data();
       const whole_line_outcome outcome =
           read_whole_line_again<syntax>(first, line.data() + line.size(), input_read_end(in),
-                                        column, first_row, columns, index, taken);
+                                        column, first_row, columns, index, try_usual, taken);
       // A line whose first field is in no usual shape: the next goes this
       // way at once (read_whole_line would stop at its first field).
       straight_lines = outcome == whole_line_outcome::read && !taken.first_usual;

@@ -32,8 +32,7 @@ enum class whole_line_outcome : char {
 struct whole_line {
   const char* next = nullptr;
   const char* number_end = nullptr;
-  // read_whole_line_again: the first field is to be tried, and was read, in a usual shape.
-  bool first_usual = false;
+  bool first_usual = false;  // read_whole_line_again: the first field was in a usual shape
 };
 
 namespace whole_line_detail {
@@ -138,10 +137,6 @@ template <class syntax>
   return whole_line_outcome::read;
 }
 
-}  // namespace whole_line_detail
-
-namespace whole_line_detail {
-
 // read_whole_line_again's fields from the one at `c` on, each into
 // `value`, up to `last_value`; `end` is where the number at `c` ends when
 // it was read already, else null. With `usual`, each field is tried in the
@@ -179,11 +174,11 @@ template <class syntax, bool usual, bool roomy>
 
 // Reads a line that read_whole_line left as `general` (one of its fields
 // in no usual shape), handed the same arguments, the line's first byte and
-// `last`, its end before the line feed, each field in the straight tier's
+// `last`, its end past the line feed, each field in the straight tier's
 // shapes, or else as the general tier reads it: where it holds a number
 // that its separator ends (the line end the last). The first field is
-// tried in the usual shapes where `line.first_usual` is set on the call;
-// where it is in one, each field is tried in those first. Sets `line` as
+// tried in the usual shapes when `try_usual`; where it is in one, each
+// field is tried in those first. Sets `line` as
 // read_whole_line does, and `line.first_usual` when the first field is in
 // a usual shape; any field it cannot take leaves the line to the general
 // path (`general`), which reads it from its start and takes the notes; a
@@ -192,7 +187,8 @@ template <class syntax>
 [[gnu::noinline]] whole_line_outcome read_whole_line_again(const char* c, const char* last,
                                                            const char* read_end, float* column,
                                                            std::size_t row, std::size_t columns,
-                                                           bool index, whole_line& line) {
+                                                           bool index, bool try_usual,
+                                                           whole_line& line) {
   using namespace whole_line_detail;
   whole_line_outcome outcome = whole_line_outcome::general;
   c = first_field<syntax>(c, read_end, index, outcome);
@@ -202,7 +198,7 @@ template <class syntax>
   // The first field, in a usual shape or "%.6f" past 10 s: the others
   // are then tried in usual shapes first.
   const char* end = nullptr;
-  if (line.first_usual && read_end - c >= data_number_room) {
+  if (try_usual && read_end - c >= data_number_room) {
     end = parse_usual_number<syntax::mark>(c, *value);
     if (end == nullptr) end = parse_wider_fixed<syntax::mark>(c, *value);
   }
