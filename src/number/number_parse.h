@@ -290,6 +290,19 @@ inline std::uint64_t numbers_beyond_float = 0;
 // that the straight tier that calls it keeps a light frame.
 [[gnu::noinline]] bool wide_magnitude(std::uint64_t mantissa, int scale, double& magnitude);
 
+// The double nearest mantissa * 10^scale, for a mantissa below 10^19: one
+// exact operation where both are exact doubles, else wide_magnitude. False
+// where the powers of five cannot decide it (the exact conversion then
+// takes the number).
+[[gnu::always_inline]] inline bool nearest_magnitude(std::uint64_t mantissa, int scale,
+                                                     double& magnitude) {
+  if (mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+    magnitude = nearest_double(mantissa, scale);
+    return true;
+  }
+  return wide_magnitude(mantissa, scale, magnitude);
+}
+
 }  // namespace parse_detail
 
 // The number that starts at `first`, before `last`, as the double nearest
@@ -298,7 +311,7 @@ inline std::uint64_t numbers_beyond_float = 0;
 // 3 digits, of at most 19 digits (zeros before the first other digit not
 // counted): one division or multiplication where the value is at most 2^53
 // and the scale within 10^-22..10^22 (the mantissa and the power both
-// exact doubles), else wide_nearest_double. Sets `value` and returns the
+// exact doubles), else wide_magnitude. Sets `value` and returns the
 // number's end, as parse_number ends it (a letter without exponent digits
 // is not taken); returns `first` when no number starts there (a sign or a
 // point alone), null for a number beyond that case, which the exact
@@ -353,11 +366,7 @@ inline const char* parse_fast_double(const char* first, const char* last, double
     }
   }
   double magnitude = 0;
-  if (mantissa > (std::uint64_t{1} << 53) || scale < -22 || scale > 22) {
-    if (!wide_nearest_double(mantissa, scale, magnitude)) return nullptr;
-  } else {
-    magnitude = nearest_double(mantissa, scale);
-  }
+  if (!nearest_magnitude(mantissa, scale, magnitude)) return nullptr;
   const std::uint64_t sign_bit = static_cast<std::uint64_t>(negative) << 63;
   value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | sign_bit);
   return p;
@@ -490,11 +499,7 @@ template <char mark, bool roomy>
     }
   }
   double magnitude = 0;
-  if (mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
-    magnitude = nearest_double(mantissa, scale);
-  } else if (!wide_magnitude(mantissa, scale, magnitude)) {
-    return false;
-  }
+  if (!nearest_magnitude(mantissa, scale, magnitude)) return false;
   return finish(magnitude, p);
 }
 
