@@ -687,6 +687,22 @@ void probe_every_tier() {
         EXPECT_EQ(static_cast<std::size_t>(alone_stop - alone.get()), expected_alone.used)
             << "alone";
       }
+      // The straight tier's double (the converted times read it) is the
+      // definition's, bit for bit, wherever it takes the field.
+      {
+        double straight = -1;
+        const char* straight_stop = nullptr;
+        if (parse_straight_double<mark, true>(first, first + text.size(), straight,
+                                              straight_stop)) {
+          const parse_result exact =
+              parse_number(first, first + line, number_variant::data_field, mark);
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(straight),
+                    std::bit_cast<std::uint64_t>(exact.value))
+              << "straight, double";
+          EXPECT_EQ(static_cast<std::size_t>(straight_stop - first), expected.used)
+              << "straight, double";
+        }
+      }
       // The whole-line tiers leave the byte at the end to their caller,
       // which takes the number only where that byte ends it.
       const auto ends_there = [](const char* end) {

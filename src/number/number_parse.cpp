@@ -164,10 +164,6 @@ template <char mark>
 }  // namespace
 
 bool parse_detail::wide_magnitude(std::uint64_t mantissa, int scale, double& magnitude) {
-  if (scale <= -66) {
-    magnitude = 0;
-    return true;
-  }
   return parse_detail::wide_nearest_double(mantissa, scale, magnitude);
 }
 

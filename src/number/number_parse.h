@@ -284,20 +284,25 @@ inline std::uint64_t numbers_beyond_float = 0;
   return mantissa * pow10_u64[static_cast<std::size_t>(run)] + digits_value(word, run);
 }
 
-// The magnitude of mantissa * 10^scale beyond one exact operation, for a
-// mantissa below 10^19: a scale of 10^-66 or less is below half the least
-// float, a zero; the rest as wide_nearest_double decides. Out of line, so
-// that the straight tier that calls it keeps a light frame.
+// wide_nearest_double out of line, so that the tiers that call it keep a
+// light frame.
 [[gnu::noinline]] bool wide_magnitude(std::uint64_t mantissa, int scale, double& magnitude);
 
 // The double nearest mantissa * 10^scale, for a mantissa below 10^19: one
-// exact operation where both are exact doubles, else wide_magnitude. False
-// where the powers of five cannot decide it (the exact conversion then
-// takes the number).
+// exact operation where both are exact doubles, else wide_magnitude. With
+// `for_float` (the value is rounded to float next), a scale of 10^-66 or
+// less is below half the least float: a zero at once. False where the
+// powers of five cannot decide it (the exact conversion then takes the
+// number).
+template <bool for_float>
 [[gnu::always_inline]] inline bool nearest_magnitude(std::uint64_t mantissa, int scale,
                                                      double& magnitude) {
   if (mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
     magnitude = nearest_double(mantissa, scale);
+    return true;
+  }
+  if (for_float && scale <= -66) {
+    magnitude = 0;
     return true;
   }
   return wide_magnitude(mantissa, scale, magnitude);
@@ -366,7 +371,7 @@ inline const char* parse_fast_double(const char* first, const char* last, double
     }
   }
   double magnitude = 0;
-  if (!nearest_magnitude(mantissa, scale, magnitude)) return nullptr;
+  if (!nearest_magnitude<false>(mantissa, scale, magnitude)) return nullptr;
   const std::uint64_t sign_bit = static_cast<std::uint64_t>(negative) << 63;
   value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | sign_bit);
   return p;
@@ -389,7 +394,8 @@ inline constexpr std::ptrdiff_t straight_room = 1 + 15 + 1 + 24 + 1 + 1 + 4;
 // compute doubles in a wider format (x87): the caller's slower tier then
 // takes the field. With `roomy`, the caller has checked that straight_room
 // bytes from `first` are readable, and no word needs a check of its own.
-template <char mark, bool roomy>
+// With `for_float`, a value rounded to float next: see nearest_magnitude.
+template <char mark, bool roomy, bool for_float = false>
 [[gnu::always_inline]] inline bool parse_straight_double(const char* first, const char* last,
                                                          double& value, const char*& stop) {
   if constexpr (std::endian::native != std::endian::little || FLT_EVAL_METHOD != 0) return false;
@@ -499,7 +505,7 @@ template <char mark, bool roomy>
     }
   }
   double magnitude = 0;
-  if (!nearest_magnitude(mantissa, scale, magnitude)) return false;
+  if (!nearest_magnitude<for_float>(mantissa, scale, magnitude)) return false;
   return finish(magnitude, p);
 }
 
@@ -510,7 +516,7 @@ template <char mark, bool roomy>
 [[gnu::always_inline]] inline bool parse_straight_number(const char* first, const char* last,
                                                          float& value, const char*& stop) {
   double v = 0;
-  if (!parse_straight_double<mark, roomy>(first, last, v, stop)) return false;
+  if (!parse_straight_double<mark, roomy, true>(first, last, v, stop)) return false;
   value = static_cast<float>(v);
   if (std::isinf(value)) ++parse_detail::numbers_beyond_float;
   return true;
