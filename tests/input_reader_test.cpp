@@ -422,10 +422,10 @@ TEST(read_data_lines, the_whole_line_path_reads_as_the_general_one) {
   }
 }
 
-// Lines that end the bytes read right after a field's separator: the
-// whole-line paths read no byte past them and leave such a line to the
-// general path, which reads it as before (the sanitizer build reports a
-// read past the copy).
+// Lines that end the bytes read right after a field's separator, or in a
+// number without a line feed: the whole-line paths read no byte past them
+// and leave such a line to the general path, which reads it as before (the
+// sanitizer build reports a read past the copy).
 TEST(read_data_lines, a_line_cut_after_a_separator_ends_the_bytes_read) {
   // Enough lines before for the whole-line paths to take them: in other
   // shapes (the read-again path then takes the next line at once), and in
@@ -436,8 +436,9 @@ TEST(read_data_lines, a_line_cut_after_a_separator_ends_the_bytes_read) {
     other += std::to_string(p) + ",0.125,5\n";
     usual += std::to_string(p) + ",0.125000,5.000000\n";
   }
-  const std::string contents[] = {other + "21,", other + "21,0.5,", usual + "21,",
-                                  usual + "21,0.500000,"};
+  const std::string contents[] = {other + "21,",          other + "21,0.5,",
+                                  other + "21,0.5,7",     usual + "21,",
+                                  usual + "21,0.500000,", usual + "21,0.500000,7.000000"};
   data_layout layout;
   layout.delimiter = ',';
   for (const std::string& content : contents) {
