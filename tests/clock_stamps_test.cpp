@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "input/time_axis.h"
+#include "number/number_parse.h"
 
 namespace {
 
@@ -171,6 +176,85 @@ TEST(time_of_field, numbers_in_their_unit_and_from_the_first) {
       EXPECT_DOUBLE_EQ(time_of_field(field, t.mark), t.seconds[k]) << t.fields[k];
     }
   }
+}
+
+// A line read whole hands the time field, all number, to
+// time_of_number_in_room with the rest of the line after it: it either
+// gives time_of_field's seconds bit for bit, or leaves the field to it.
+// Fields from the shapes exporters write and just outside them (signs, a
+// mark alone, exponents, 19 and 20 digits either side of the mark, leading
+// zeros), as a sequence from the first, in every unit, relative or not.
+TEST(time_of_number_in_room, gives_time_of_field_seconds_or_leaves_the_field) {
+  std::mt19937_64 random(20261214);
+  const auto digits = [&](int count) {
+    std::string text;
+    for (int k = 0; k < count; ++k) text += static_cast<char>('0' + random() % 10);
+    return text;
+  };
+  const auto field_of = [&](char mark) {
+    std::string field;
+    switch (random() % 4) {
+      case 0:
+        field += '-';
+        break;
+      case 1:
+        if (random() % 4 == 0) field += '+';
+        break;
+      default:
+        break;
+    }
+    const int whole = static_cast<int>(random() % 21);
+    const int fraction = static_cast<int>(random() % 21);
+    field += digits(whole);
+    if (random() % 3 != 0) {
+      field += mark;
+      field += digits(fraction);
+    }
+    if (random() % 8 == 0) {
+      field += 'e';
+      field += std::to_string(static_cast<int>(random() % 40) - 20);
+    }
+    return field;
+  };
+  const std::string tails[] = {",", " ", ";", "\n", "\r\n"};
+  int taken = 0;
+  for (const time_unit unit : {time_unit::s, time_unit::ms, time_unit::ns, time_unit::d}) {
+    for (const bool relative : {false, true}) {
+      for (const char mark : {'.', ','}) {
+        // M stands for the mark.
+        std::vector<std::string> fields = {
+            "1700000000000", "1700000000010", "0M5", "M25", "7M", "M", "-", "00012M000500"};
+        for (std::string& field : fields) std::replace(field.begin(), field.end(), 'M', mark);
+        for (int k = 0; k < 400; ++k) fields.push_back(field_of(mark));
+        data_layout layout;
+        layout.unit = unit;
+        layout.relative_time = relative;
+        std::vector<double> expected;
+        start_time_axis(layout);
+        for (const std::string& field : fields) expected.push_back(time_of_field(field, mark));
+        start_time_axis(layout);
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+          const std::string line =
+              fields[k] + tails[k % std::size(tails)] + std::string(straight_room, '7');
+          SCOPED_TRACE(testing::Message()
+                       << "\"" << fields[k] << "\", unit " << static_cast<int>(unit)
+                       << (relative ? ", relative" : "") << ", mark " << mark);
+          double seconds = -1;
+          if (time_of_number_in_room(line.data(), mark, seconds)) {
+            ++taken;
+          } else {
+            EXPECT_EQ(seconds, -1) << "left, yet changed";
+            seconds = time_of_field(fields[k], mark);
+          }
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(seconds),
+                    std::bit_cast<std::uint64_t>(expected[k]))
+              << "expected " << expected[k] << ", got " << seconds;
+        }
+      }
+    }
+  }
+  // The usual shapes are read in place.
+  EXPECT_GT(taken, 3000);
 }
 
 }  // namespace

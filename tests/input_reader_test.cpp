@@ -374,14 +374,19 @@ TEST(read_data_lines, the_whole_line_path_reads_as_the_general_one) {
                                   {0, true},  {';', true},  {'\t', true}};
   std::mt19937_64 rng(17);
   for (const syntax_case& syntax : syntaxes) {
-    // Variants 3 to 5: runs of lines as other exporters write them, which
-    // the whole-line path reads once more, field by field.
-    for (int variant = 0; variant < 6; ++variant) {
+    // Variants 3 to 7: runs of lines as other exporters write them, which
+    // the whole-line path reads once more, field by field; 6 and 7 with
+    // times to convert, which it reads from the field it found.
+    for (int variant = 0; variant < 8; ++variant) {
       data_layout layout;
       layout.delimiter = syntax.delimiter;
       layout.decimal_comma = syntax.decimal_comma;
       layout.index = variant % 3 != 1;
       if (variant % 3 == 2) layout.rate = 1000;
+      if (variant >= 6) {
+        layout.unit = variant == 6 ? time_unit::ms : time_unit::ns;
+        layout.relative_time = variant == 6;
+      }
       const int columns = 2 + static_cast<int>(rng() % 15);
       const int fields = layout.fields_asked(columns) - (layout.index ? 0 : 1);
       const std::string content = random_lines(

@@ -346,6 +346,74 @@ TEST(wide_nearest_double, gives_the_exact_double_or_leaves_the_number) {
   EXPECT_GT(left, 0);  // the ties
 }
 
+// A value rounded to float next takes, for a mantissa past 2^53 within the
+// exact powers, a double of two roundings where it lies far enough from a
+// float's midpoint: its float is the exact double's float. Mantissas of 16
+// to 19 digits at every such scale, and numbers of 16 to 19 digits next to
+// the midpoints between two floats (each midpoint printed to those digits,
+// and a unit of the last digit either side), as the straight tier reads
+// them; the midpoints themselves, where they are ties, are left to the
+// powers of five.
+TEST(wide_magnitude, rounds_values_for_float_as_the_nearest_double) {
+  std::mt19937_64 rng(29);
+  int rough = 0;
+  int near_midpoints_left = 0;
+  const auto check = [&](std::uint64_t mantissa, int scale, bool near_midpoint) {
+    const std::string text = std::to_string(mantissa) + "e" + std::to_string(scale);
+    const parse_result exact =
+        parse_number(text.data(), text.data() + text.size(), number_variant::data_field);
+    const auto want = std::bit_cast<std::uint32_t>(static_cast<float>(exact.value));
+    double magnitude = -1;
+    if (parse_detail::wide_magnitude<true>(mantissa, scale, magnitude)) {
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(static_cast<float>(magnitude)), want) << text;
+    }
+    double rough_value = -1;
+    if (parse_detail::rough_magnitude_for_float(mantissa, scale, rough_value)) {
+      ++rough;
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(static_cast<float>(rough_value)), want) << text;
+    } else if (near_midpoint) {
+      ++near_midpoints_left;
+    }
+    // The straight tier, in a line with room after it.
+    const std::string line = text + " " + std::string(straight_room, '0');
+    float value = -1;
+    const char* stop = nullptr;
+    if (parse_straight_number<'.', true>(line.data(), line.data() + line.size(), value, stop)) {
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(value), want) << text;
+      ASSERT_EQ(stop, line.data() + text.size()) << text;
+    }
+  };
+  const int count = sweep_values();
+  const std::uint64_t past = (std::uint64_t{1} << 53) + 1;
+  for (int i = 0; i < count; ++i) {
+    const std::uint64_t mantissa = past + rng() % (~std::uint64_t{0} - past);
+    check(mantissa, static_cast<int>(rng() % 45) - 22, false);
+  }
+  for (int i = 0; i < count / 4; ++i) {
+    // A float of 2^-20 to 2^127 in size and the next one up: the midpoint
+    // between them is exact in a double.
+    const float low = std::ldexp(1.0f + static_cast<float>(rng() % (1u << 23)) / (1u << 23),
+                                 static_cast<int>(rng() % 147) - 20);
+    const double midpoint =
+        (static_cast<double>(low) + static_cast<double>(std::nextafter(low, INFINITY))) / 2;
+    for (int digits = 16; digits <= 19; ++digits) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%.*e", digits - 1, midpoint);
+      // d.ddd...e+XX as a mantissa of `digits` digits and a scale.
+      std::string mantissa_text = text;
+      const std::size_t e = mantissa_text.find('e');
+      const int scale = std::atoi(text + e + 1) - (digits - 1);
+      mantissa_text = mantissa_text.substr(0, 1) + mantissa_text.substr(2, e - 2);
+      const std::uint64_t mantissa = std::stoull(mantissa_text);
+      if (mantissa <= past || scale < -22 || scale > 22) continue;
+      for (const int step : {-1, 0, 1})
+        check(mantissa + static_cast<std::uint64_t>(step), scale, true);
+    }
+  }
+  EXPECT_GT(rough, count / 2);
+  EXPECT_GT(near_midpoints_left, 0);  // the margin is met
+}
+
 TEST(parse_data_field, a_decimal_comma_and_the_point_after_it) {
   struct comma_case {
     const char* field;

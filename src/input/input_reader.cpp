@@ -170,9 +170,9 @@ template <class syntax, bool picks>
       if (outcome == whole_line_outcome::read) {
         take_line(in, taken.next);
         const data_line data{first, taken.next, p};
-        // A time to convert is read again from its field, as the general
-        // path reads it.
-        if (converts_time) convert_time<syntax>(data, column);
+        // A time to convert is read again from its field.
+        if (converts_time)
+          convert_time_in_place<syntax>(taken.first_field, input_read_end(in), data, column);
         if (reader.notes.every_line_has_more_fields) {
           note_more_fields<syntax>(taken.number_end, data, columns - first_row);
         }
@@ -200,7 +200,8 @@ template <class syntax, bool picks>
       straight_lines = outcome == whole_line_outcome::read && !taken.first_usual;
       if (outcome == whole_line_outcome::read) {
         const data_line data{first, taken.next, p};
-        if (converts_time) convert_time<syntax>(data, column);
+        if (converts_time)
+          convert_time_in_place<syntax>(taken.first_field, input_read_end(in), data, column);
         if (reader.notes.every_line_has_more_fields) {
           note_more_fields<syntax>(taken.number_end, data, columns - first_row);
         }

@@ -213,6 +213,22 @@ template <class syntax>
   column[0] = static_cast<float>(time_of_field(field, syntax::mark));
 }
 
+// convert_time for a line read whole, whose time field starts at `field`
+// and holds a number alone (the whole-line paths read it so), in the
+// input's buffer read up to `read_end`: read in place where the bytes read
+// leave the straight tier its room and the number is in the shapes
+// exporters write, else as convert_time reads it.
+template <class syntax>
+[[gnu::noinline]] void convert_time_in_place(const char* field, const char* read_end,
+                                             const data_line& line, float* column) {
+  double seconds = 0;
+  if (read_end - field >= straight_room && time_of_number_in_room(field, syntax::mark, seconds)) {
+    column[0] = static_cast<float>(seconds);
+    return;
+  }
+  convert_time<syntax>(line, column);
+}
+
 // The fields of `line` that --columns picks, in order, each separated from
 // the next by the syntax's separator, and a line feed: a line of their own
 // in reader.picked, which the reader then reads the general way. Stops at

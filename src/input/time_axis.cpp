@@ -88,6 +88,43 @@ double difference(const split_number& a, const split_number& b) {
   return static_cast<double>(a.whole - b.whole) + (a.fraction - b.fraction);
 }
 
+// `first` as split reads a field that is all number, with straight_room
+// bytes readable from it: [sign] digits [mark digits], 19 digits at most
+// on either side of the mark. False for every other shape (an exponent
+// among them), which split then reads from the field.
+template <char mark>
+bool split_in_room(const char* first, split_number& n) {
+  const char* const room_end = first + straight_room;
+  const bool negative = *first == '-';
+  const char* const digits = first + (static_cast<int>(negative) | static_cast<int>(*first == '+'));
+  std::uint64_t whole = 0;
+  int count = 0;
+  const char* p = parse_detail::take_digit_run(digits, room_end, whole, count);
+  constexpr std::uint64_t below_2_63 = std::numeric_limits<std::int64_t>::max();
+  if (count > 19 || whole > below_2_63) return false;
+  double fraction = 0;
+  if (*p == mark) {
+    std::uint64_t fraction_digits = 0;
+    int fraction_count = 0;
+    const char* const after = p + 1;
+    p = parse_detail::take_digit_run(after, room_end, fraction_digits, fraction_count);
+    if (fraction_count > 19) return false;
+    // The nearest double to the fraction, as the field's part after its
+    // whole digits reads.
+    if (fraction_count > 0 &&
+        !parse_detail::nearest_magnitude<false>(fraction_digits, -fraction_count, fraction)) {
+      return false;
+    }
+  } else if (p == digits) {
+    return false;
+  }
+  const char letter = static_cast<char>(*p | 0x20);
+  if (letter == 'e' || letter == 'd') return false;
+  n.whole = negative ? -static_cast<std::int64_t>(whole) : static_cast<std::int64_t>(whole);
+  n.fraction = negative ? -fraction : fraction;
+  return true;
+}
+
 struct time_axis_record {
   double divisor = 1;            // a time field's number divided by it
   double multiplier = 1;         // and then multiplied by it is seconds
@@ -111,17 +148,45 @@ void start_time_axis(const data_layout& layout) {
   axis.relative = layout.relative_time;
 }
 
-double time_of_field(std::string_view field, char mark) {
-  if (!axis.relative) {
-    const char* const end = field.data() + field.size();
-    return number_value(field.data(), end, mark) / axis.divisor * axis.multiplier;
-  }
-  const split_number value = split(field, mark);
+namespace {
+
+// The seconds of a time field's number `value`, in the layout's unit and
+// counted from the first such number.
+double relative_seconds(const split_number& value) {
   if (!axis.origin_set) {
     axis.origin_set = true;
     axis.first_value = value;
   }
   return difference(value, axis.first_value) / axis.divisor * axis.multiplier;
+}
+
+template <char mark>
+bool time_in_room(const char* first, double& seconds) {
+  if (!axis.relative) {
+    double value = 0;
+    const char* stop = nullptr;
+    if (!parse_straight_double<mark, true>(first, first + straight_room, value, stop)) return false;
+    seconds = value / axis.divisor * axis.multiplier;
+    return true;
+  }
+  split_number value;
+  if (!split_in_room<mark>(first, value)) return false;
+  seconds = relative_seconds(value);
+  return true;
+}
+
+}  // namespace
+
+double time_of_field(std::string_view field, char mark) {
+  if (!axis.relative) {
+    const char* const end = field.data() + field.size();
+    return number_value(field.data(), end, mark) / axis.divisor * axis.multiplier;
+  }
+  return relative_seconds(split(field, mark));
+}
+
+bool time_of_number_in_room(const char* first, char mark, double& seconds) {
+  return mark == ',' ? time_in_room<','>(first, seconds) : time_in_room<'.'>(first, seconds);
 }
 
 double first_time_as_written() {

@@ -19,6 +19,14 @@ void start_time_axis(const data_layout& layout);
 // the difference, so that stamps of 13 to 19 digits keep every step.
 double time_of_field(std::string_view field, char mark);
 
+// time_of_field for a time field that starts at `first` and holds a number
+// alone, ended by a byte that is no part of one, with straight_room bytes
+// readable from `first`: sets `seconds` and returns true for the shapes
+// exporters write (numbers in the straight tier's shapes; for relative
+// times, digits with a fraction or without), read in place; false, nothing
+// changed, for every other (time_of_field then reads it).
+bool time_of_number_in_room(const char* first, char mark, double& seconds);
+
 // The first time field's number read since start_time_axis, as written (in
 // the layout's unit, not counted from itself); 0 before any.
 double first_time_as_written();

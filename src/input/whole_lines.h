@@ -32,7 +32,8 @@ enum class whole_line_outcome : char {
 struct whole_line {
   const char* next = nullptr;
   const char* number_end = nullptr;
-  bool first_usual = false;  // read_whole_line_again: the first field was in a usual shape
+  const char* first_field = nullptr;  // where the first field read starts (the time, where read)
+  bool first_usual = false;           // read_whole_line_again: the first field was in a usual shape
 };
 
 namespace whole_line_detail {
@@ -137,6 +138,16 @@ template <class syntax>
   return whole_line_outcome::read;
 }
 
+// Whether a number that ends at `end` ends its field: a separator or the
+// line end follows it. A usual shape may take the start of a longer number
+// (10.5920000000001 as "%.6f" past 10 s), which the straight tier then
+// reads whole.
+template <class syntax>
+[[gnu::always_inline]] inline bool ends_field(const char* end) {
+  return separator_bytes<syntax::delimiter>[static_cast<unsigned char>(*end)] || *end == '\n' ||
+         *end == '\r';
+}
+
 // read_whole_line_again's fields from the one at `c` on, each into
 // `value`, up to `last_value`; `end` is where the number at `c` ends when
 // it was read already, else null. With `usual`, each field is tried in the
@@ -193,6 +204,7 @@ template <class syntax>
   whole_line_outcome outcome = whole_line_outcome::general;
   c = first_field<syntax>(c, read_end, index, outcome);
   if (c == nullptr) return outcome;
+  line.first_field = c;
   float* const value = column + row * block_lines;
   const float* const last_value = column + (columns - 1) * block_lines;
   // The first field, in a usual shape or "%.6f" past 10 s: the others
@@ -201,6 +213,7 @@ template <class syntax>
   if (try_usual && read_end - c >= data_number_room) {
     end = parse_usual_number<syntax::mark>(c, *value);
     if (end == nullptr) end = parse_wider_fixed<syntax::mark>(c, *value);
+    if (end != nullptr && !ends_field<syntax>(end)) end = nullptr;
   }
   line.first_usual = end != nullptr;
   if (read_end - last >= straight_room) {
@@ -237,6 +250,7 @@ template <class syntax>
   if (read_end - c < fields * usual_field_bytes + data_number_room) {
     return whole_line_outcome::skipped;
   }
+  line.first_field = c;
   // The value of each field in its row; the last field's row ends the loop.
   float* value = column + row * block_lines;
   float* const last_value = column + (columns - 1) * block_lines;

@@ -163,9 +163,22 @@ template <char mark>
 
 }  // namespace
 
+template <bool for_float>
 bool parse_detail::wide_magnitude(std::uint64_t mantissa, int scale, double& magnitude) {
-  return parse_detail::wide_nearest_double(mantissa, scale, magnitude);
+  if constexpr (for_float) {
+    if (scale <= -66) {
+      magnitude = 0;
+      return true;
+    }
+    if (scale >= -22 && scale <= 22 && rough_magnitude_for_float(mantissa, scale, magnitude)) {
+      return true;
+    }
+  }
+  return wide_nearest_double(mantissa, scale, magnitude);
 }
+
+template bool parse_detail::wide_magnitude<false>(std::uint64_t, int, double&);
+template bool parse_detail::wide_magnitude<true>(std::uint64_t, int, double&);
 
 template <char mark>
 const char* parse_data_number_general(const char* first, const char* last, float& value) {

@@ -284,16 +284,41 @@ inline std::uint64_t numbers_beyond_float = 0;
   return mantissa * pow10_u64[static_cast<std::size_t>(run)] + digits_value(word, run);
 }
 
+// For a mantissa above 2^53 and below 2^64 and a scale within 10^-22 to
+// 10^22, a double that rounds to the same float as the double nearest
+// mantissa * 10^scale, where two roundings decide it: the mantissa rounded
+// to a double, then one operation with the exact power, each within half a
+// unit of the result's last bit, leave `rough` within 2.5 units of the
+// nearest double (three where the two lie either side of a power of two,
+// which is no float's midpoint). Where `rough` is more than 8 units from
+// the midpoint between two floats (its 29 bits below a float's are not
+// within 8 of 2^28), both lie on the same side of it and round to the same
+// float. Such values are at least 2^53 x 10^-22, above the least normal
+// float, so a float's last bit is always the double's 29th. False for the
+// 17 in 2^29 that are that close (wide_nearest_double then decides them).
+inline bool rough_magnitude_for_float(std::uint64_t mantissa, int scale, double& magnitude) {
+  const auto v = static_cast<double>(mantissa);
+  const double rough = scale < 0 ? v / ten_to[-scale] : v * ten_to[scale];
+  constexpr std::uint64_t below_float = (std::uint64_t{1} << 29) - 1;
+  constexpr std::uint64_t margin = 8;
+  const std::uint64_t low = std::bit_cast<std::uint64_t>(rough) & below_float;
+  if (low - ((std::uint64_t{1} << 28) - margin) <= 2 * margin) return false;
+  magnitude = rough;
+  return true;
+}
+
 // wide_nearest_double out of line, so that the tiers that call it keep a
-// light frame.
+// light frame. With `for_float` (the value is rounded to float next), a
+// double that rounds to the same float: a scale of 10^-66 or less is below
+// half the least float (a zero at once), and rough_magnitude_for_float
+// goes first within the exact powers.
+template <bool for_float>
 [[gnu::noinline]] bool wide_magnitude(std::uint64_t mantissa, int scale, double& magnitude);
 
-// The double nearest mantissa * 10^scale, for a mantissa below 10^19: one
-// exact operation where both are exact doubles, else wide_magnitude. With
-// `for_float` (the value is rounded to float next), a scale of 10^-66 or
-// less is below half the least float: a zero at once. False where the
-// powers of five cannot decide it (the exact conversion then takes the
-// number).
+// The double nearest mantissa * 10^scale, for a mantissa below 10^19 (with
+// `for_float`, one that rounds to the same float): one exact operation
+// where both are exact doubles, else wide_magnitude. False where the powers
+// of five cannot decide it (the exact conversion then takes the number).
 template <bool for_float>
 [[gnu::always_inline]] inline bool nearest_magnitude(std::uint64_t mantissa, int scale,
                                                      double& magnitude) {
@@ -301,11 +326,7 @@ template <bool for_float>
     magnitude = nearest_double(mantissa, scale);
     return true;
   }
-  if (for_float && scale <= -66) {
-    magnitude = 0;
-    return true;
-  }
-  return wide_magnitude(mantissa, scale, magnitude);
+  return wide_magnitude<for_float>(mantissa, scale, magnitude);
 }
 
 }  // namespace parse_detail
