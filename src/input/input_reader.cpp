@@ -181,27 +181,29 @@ template <class syntax, bool picks>
       }
       again = outcome == whole_line_outcome::general;
     }
-    if (!read_line(in, line)) break;
     if (again) {
       // A line with a field in no usual shape: read whole once more, each
-      // field in a usual shape or as the general tier reads it. Here, past
-      // the whole-line path's `continue`, so that its lines pay nothing.
+      // field in a usual shape or as the general tier reads it, in place
+      // like the usual lines (its end found as its fields are read). Here,
+      // past the whole-line path's `continue`, so that its lines pay
+      // nothing.
       whole_line taken;
       // Its first field is tried in the usual shapes unless the line
       // before's was in none; then every 32nd line, to find the usual
       // shapes again.
       const bool try_usual = !straight_lines || p % 32 == 0;
-      const char* const first = line.data();
-      const whole_line_outcome outcome =
-          read_whole_line_again<syntax>(first, line.data() + line.size(), input_read_end(in),
-                                        column, first_row, columns, index, try_usual, taken);
+      const char* const first = unread_input(in);
+      const whole_line_outcome outcome = read_whole_line_again<syntax>(
+          first, input_read_end(in), column, first_row, columns, index, try_usual, taken);
       // A line whose first field is in no usual shape: the next goes this
       // way at once (read_whole_line would stop at its first field).
       straight_lines = outcome == whole_line_outcome::read && !taken.first_usual;
       if (outcome == whole_line_outcome::read) {
+        take_line(in, taken.next);
         const data_line data{first, taken.next, p};
-        if (converts_time)
+        if (converts_time) {
           convert_time_in_place<syntax>(taken.first_field, input_read_end(in), data, column);
+        }
         if (reader.notes.every_line_has_more_fields) {
           note_more_fields<syntax>(taken.number_end, data, columns - first_row);
         }
@@ -212,6 +214,7 @@ template <class syntax, bool picks>
         whole_lines = false;
       }
     }
+    if (!read_line(in, line)) break;
     const char* const line_end = line.data() + line.size();  // in the input's buffer
     if constexpr (picks) line = picked_fields<syntax>(line);
     const char* last = line.data() + line.size();

@@ -151,26 +151,26 @@ template <class syntax>
 // read_whole_line_again's fields from the one at `c` on, each into
 // `value`, up to `last_value`; `end` is where the number at `c` ends when
 // it was read already, else null. With `usual`, each field is tried in the
-// usual shapes first; with `roomy`, the bytes read hold straight_room bytes
-// after the line, so that no field needs a check of its own.
-template <class syntax, bool usual, bool roomy>
+// usual shapes first. Each field checks the room it reads in: the line's
+// end is found as its fields are read.
+template <class syntax, bool usual>
 [[gnu::always_inline]] inline whole_line_outcome read_fields_again(const char* c, const char* end,
                                                                    const char* read_end,
                                                                    float* value,
                                                                    const float* last_value,
                                                                    whole_line& line) {
   for (;;) {
-    if (usual && end == nullptr && (roomy || read_end - c >= data_number_room)) {
+    if (usual && end == nullptr && read_end - c >= data_number_room) {
       end = parse_usual_number<syntax::mark>(c, *value);
     }
-    if (end == nullptr && ((!roomy && read_end - c < straight_room) ||
+    if (end == nullptr && (read_end - c < straight_room ||
                            !parse_straight_number<syntax::mark, true>(c, read_end, *value, end))) {
       end = parse_data_number_general<syntax::mark>(c, read_end, *value);
     }
     if (end == c) return whole_line_outcome::general;
     // A number that runs to the end of the bytes read (a field longer than
     // the room checked for usual ones): the general path reads on.
-    if (!roomy && read_end - end < 2) return whole_line_outcome::skipped;
+    if (read_end - end < 2) return whole_line_outcome::skipped;
     if (value == last_value) return end_of_line<syntax>(end, read_end, line);
     if (!separator_bytes<syntax::delimiter>[static_cast<unsigned char>(*end)]) {
       return whole_line_outcome::general;
@@ -184,23 +184,22 @@ template <class syntax, bool usual, bool roomy>
 }  // namespace whole_line_detail
 
 // Reads a line that read_whole_line left as `general` (one of its fields
-// in no usual shape), handed the same arguments, the line's first byte and
-// `last`, its end past the line feed, each field in the straight tier's
-// shapes, or else as the general tier reads it: where it holds a number
-// that its separator ends (the line end the last). The first field is
-// tried in the usual shapes when `try_usual`; where it is in one, each
-// field is tried in those first. Sets `line` as
+// in no usual shape), handed the same arguments, each field in the
+// straight tier's shapes, or else as the general tier reads it: where it
+// holds a number that its separator ends (the line end the last). The
+// first field is tried in the usual shapes when `try_usual`; where it is
+// in one, each field is tried in those first. Sets `line` as
 // read_whole_line does, and `line.first_usual` when the first field is in
 // a usual shape; any field it cannot take leaves the line to the general
 // path (`general`), which reads it from its start and takes the notes; a
-// number that runs to the end of the bytes read, `skipped`.
+// line that runs to the end of the bytes read, `skipped`.
 template <class syntax>
-[[gnu::noinline]] whole_line_outcome read_whole_line_again(const char* c, const char* last,
-                                                           const char* read_end, float* column,
-                                                           std::size_t row, std::size_t columns,
-                                                           bool index, bool try_usual,
-                                                           whole_line& line) {
+[[gnu::noinline]] whole_line_outcome read_whole_line_again(const char* c, const char* read_end,
+                                                           float* column, std::size_t row,
+                                                           std::size_t columns, bool index,
+                                                           bool try_usual, whole_line& line) {
   using namespace whole_line_detail;
+  if (read_end - c < 2 * data_number_room) return whole_line_outcome::skipped;
   whole_line_outcome outcome = whole_line_outcome::general;
   c = first_field<syntax>(c, read_end, index, outcome);
   if (c == nullptr) return outcome;
@@ -216,14 +215,9 @@ template <class syntax>
     if (end != nullptr && !ends_field<syntax>(end)) end = nullptr;
   }
   line.first_usual = end != nullptr;
-  if (read_end - last >= straight_room) {
-    return line.first_usual
-               ? read_fields_again<syntax, true, true>(c, end, read_end, value, last_value, line)
-               : read_fields_again<syntax, false, true>(c, end, read_end, value, last_value, line);
-  }
   return line.first_usual
-             ? read_fields_again<syntax, true, false>(c, end, read_end, value, last_value, line)
-             : read_fields_again<syntax, false, false>(c, end, read_end, value, last_value, line);
+             ? read_fields_again<syntax, true>(c, end, read_end, value, last_value, line)
+             : read_fields_again<syntax, false>(c, end, read_end, value, last_value, line);
 }
 
 // Reads the data line that starts at `c`, in the buffer read up to
