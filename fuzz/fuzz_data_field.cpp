@@ -2,7 +2,9 @@
 // must agree with std::from_chars on the text they accepted. The same field
 // with its points and commas swapped must read the same with a decimal
 // comma. The whole-line path's parse of the usual shapes, where it takes a
-// field that ends there, must agree too.
+// field that ends there, must agree too, and so must the number learnt as
+// a column's shape, read in it again with other digits, and the whole
+// input read in that shape.
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "input/column_shapes.h"
 #include "number/number_parse.h"
 
 namespace {
@@ -49,6 +52,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (ends &&
           (whole.ptr != end || std::bit_cast<std::uint32_t>(usual) !=
                                    std::bit_cast<std::uint32_t>(static_cast<float>(whole.value)))) {
+        std::abort();
+      }
+    }
+  }
+  {
+    // The number read as a column's shape learnt from it, as the reader
+    // takes it (where a separator follows).
+    column_shape shape;
+    learn_column_shape(shape, first, stop, '.');
+    for (int round = 0; shape.size != 0 && round < 3; ++round) {
+      std::string field(first, round == 2 ? last : stop);
+      if (round == 1) {
+        for (char& c : field) c = is_digit(c) ? static_cast<char>('0' + (c - '0' + 7) % 10) : c;
+      }
+      field += ';';
+      field.append(shaped_room + 8, ' ');
+      float value = 0;
+      const char* const end = parse_shaped_number<'.'>(field.data(), shape, value);
+      if (end == nullptr || (*end != ';' && *end != ',' && !is_space(*end))) continue;
+      const parse_result whole =
+          parse_number(field.data(), field.data() + field.size(), number_variant::data_field);
+      if (whole.ptr != end || std::bit_cast<std::uint32_t>(value) !=
+                                  std::bit_cast<std::uint32_t>(static_cast<float>(whole.value))) {
         std::abort();
       }
     }

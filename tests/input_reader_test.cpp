@@ -295,12 +295,49 @@ std::string exporter_field(std::mt19937_64& rng, char mark) {
   return field;
 }
 
+// Field `k` of a line as one format a column writes it ("%.9E", "%.3f",
+// counts of 5 digits, "%.6f", "%.1e" with exponents of one digit and no
+// sign, "%.12f"): the columns' shapes read such lines. Now and then a
+// value of another width, as where a count has a digit fewer.
+std::string steady_field(std::mt19937_64& rng, char mark, int k) {
+  const auto digits = [&rng](int count) {
+    std::string text;
+    for (int n = 0; n < count; ++n) text += static_cast<char>('0' + rng() % 10);
+    return text;
+  };
+  std::string field = rng() % 2 == 0 ? "-" : "";
+  const int wider = rng() % 50 == 0 ? 1 : 0;
+  switch (k % 6) {
+    case 0:
+      field +=
+          digits(1) + mark + digits(9 + wider) + "E" + (rng() % 2 == 0 ? "+" : "-") + digits(2);
+      break;
+    case 1:
+      field += digits(1 + wider) + mark + digits(3);
+      break;
+    case 2:
+      field += digits(5 - wider);
+      break;
+    case 3:
+      field += digits(1) + mark + digits(6 + wider);
+      break;
+    case 4:
+      field += digits(1) + mark + digits(1) + "e" + digits(1 + wider);
+      break;
+    default:
+      field += "0" + std::string(1, mark) + digits(12 + wider);
+      break;
+  }
+  return field;
+}
+
 // A random data file of `syntax` with lines of `fields` fields after an
 // index: mostly usual, some short, long, blank, with other, doubled or
 // wrong separators or other line ends. With `exporter_runs`, every other
-// run of 30 lines holds fields as other exporters write them.
+// run of 30 lines holds fields as other exporters write them; with
+// `steady`, every line, each column in a shape of its own.
 std::string random_lines(std::mt19937_64& rng, char delimiter, char mark, int fields, int lines,
-                         bool exporter_runs = false) {
+                         bool exporter_runs = false, bool steady = false) {
   const std::string separator = delimiter == 0 ? " " : std::string(1, delimiter);
   std::string text;
   for (int p = 0; p < lines; ++p) {
@@ -323,9 +360,13 @@ std::string random_lines(std::mt19937_64& rng, char delimiter, char mark, int fi
       }
       // One line in ten starts in another shape: the whole-line path reads
       // its fields the general tier's way.
-      line += exporter_runs && p / 30 % 2 == 1
-                  ? exporter_field(rng, mark)
-                  : random_field(rng, delimiter, mark, kind >= 10 && kind < 20 && k == 0);
+      if (steady) {
+        line += steady_field(rng, mark, k);
+      } else {
+        line += exporter_runs && p / 30 % 2 == 1
+                    ? exporter_field(rng, mark)
+                    : random_field(rng, delimiter, mark, kind >= 10 && kind < 20 && k == 0);
+      }
     }
     if (kind == 4) line = " " + line;
     if (kind == 5) line += separator;
@@ -376,21 +417,25 @@ TEST(read_data_lines, the_whole_line_path_reads_as_the_general_one) {
   for (const syntax_case& syntax : syntaxes) {
     // Variants 3 to 7: runs of lines as other exporters write them, which
     // the whole-line path reads once more, field by field; 6 and 7 with
-    // times to convert, which it reads from the field it found.
-    for (int variant = 0; variant < 8; ++variant) {
+    // times to convert, which it reads from the field it found; 8 and 9
+    // with each column in a shape of its own, learnt and read at fixed
+    // places, over 700 lines (the shapes are learnt again every 256).
+    for (int variant = 0; variant < 10; ++variant) {
       data_layout layout;
       layout.delimiter = syntax.delimiter;
       layout.decimal_comma = syntax.decimal_comma;
       layout.index = variant % 3 != 1;
       if (variant % 3 == 2) layout.rate = 1000;
       if (variant >= 6) {
-        layout.unit = variant == 6 ? time_unit::ms : time_unit::ns;
-        layout.relative_time = variant == 6;
+        layout.unit = variant % 2 == 0 ? time_unit::ms : time_unit::ns;
+        layout.relative_time = variant % 2 == 0;
       }
       const int columns = 2 + static_cast<int>(rng() % 15);
       const int fields = layout.fields_asked(columns) - (layout.index ? 0 : 1);
-      const std::string content = random_lines(
-          rng, syntax.delimiter, syntax.decimal_comma ? ',' : '.', fields, 400, variant >= 3);
+      const bool steady = variant >= 8;
+      const std::string content =
+          random_lines(rng, syntax.delimiter, syntax.decimal_comma ? ',' : '.', fields,
+                       steady ? 700 : 400, variant >= 3, steady);
       SCOPED_TRACE(std::to_string(int{syntax.delimiter}) + (syntax.decimal_comma ? " comma" : "") +
                    " variant " + std::to_string(variant) + "\n" + content.substr(0, 300));
       std::vector<std::vector<float>> whole;

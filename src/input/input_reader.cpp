@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "input/clock_stamps.h"
+#include "input/column_shapes.h"
 #include "input/data_notes.h"
 #include "input/field_syntax.h"
 #include "input/input_file.h"
@@ -193,13 +194,24 @@ template <class syntax, bool picks>
       // shapes again.
       const bool try_usual = !straight_lines || p % 32 == 0;
       const char* const first = unread_input(in);
-      const whole_line_outcome outcome = read_whole_line_again<syntax>(
-          first, input_read_end(in), column, first_row, columns, index, try_usual, taken);
-      // A line whose first field is in no usual shape: the next goes this
-      // way at once (read_whole_line would stop at its first field).
-      straight_lines = outcome == whole_line_outcome::read && !taken.first_usual;
+      const whole_line_outcome outcome =
+          read_whole_line_again<syntax>(first, input_read_end(in), column, first_row, columns,
+                                        index, try_usual, reader.shapes, taken);
+      // A line whose first field is in no usual shape, or more than one
+      // field after it: the next goes this way at once (read_whole_line
+      // would stop at its first field, or read it in vain). One other field
+      // among usual ones, as in a file that mixes the shapes line by line,
+      // leaves the next line to read_whole_line.
+      straight_lines =
+          outcome == whole_line_outcome::read && (!taken.first_usual || taken.other_fields > 1);
       if (outcome == whole_line_outcome::read) {
         take_line(in, taken.next);
+        // Every 256th such line, the columns' shapes missed too often, or
+        // not learnt yet, are learnt from its fields.
+        if (straight_lines && p >= reader.next_learning) {
+          start_learning_shapes(p);
+          learn_shapes_of_line<syntax>(first, taken.next);
+        }
         const data_line data{first, taken.next, p};
         if (converts_time) {
           convert_time_in_place<syntax>(taken.first_field, input_read_end(in), data, column);

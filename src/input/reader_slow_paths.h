@@ -5,6 +5,7 @@
 // input_reader.cpp alone, which instantiates them for each field syntax.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "input/clock_stamps.h"
+#include "input/column_shapes.h"
 #include "input/data_layout.h"
 #include "input/data_notes.h"
 #include "input/field_syntax.h"
@@ -55,11 +57,74 @@ struct reader_record {
   const data_layout* layout = nullptr;
   // With --columns: the line of the fields picked from the line read.
   std::string picked;
+  // The shapes of the columns of lines in no usual shape, and the data
+  // line from which they are learnt again.
+  column_shapes shapes;
+  std::int32_t next_learning = 0;
 };
 
 // The reader of the read_data_lines call under way.
 // NOLINTNEXTLINE(misc-definitions-in-headers): input_reader.cpp alone includes this
 [[maybe_unused]] reader_record reader;
+
+// A learnt shape that more fields than this missed since the last lines
+// that learn (about one field in eight) is forgotten there, and learnt
+// again after 8 more such lines, each time it is forgotten again twice as
+// many (up to 128): a column whose numbers vary in shape (counts of 1 to 5
+// digits) goes the straight tier's way, which reads them in fewer
+// instructions than a miss and the straight tier.
+inline constexpr std::uint16_t shape_misses_allowed = 32;
+inline constexpr std::uint8_t first_shape_rest = 8;
+inline constexpr std::uint8_t longest_shape_rest = 128;
+
+// The data lines between two that learn the columns' shapes.
+inline constexpr std::int32_t shape_learning_lines = 256;
+
+// Whether half the columns read or more have a shape.
+inline bool shapes_worth_trying() {
+  std::size_t shaped = 0;
+  for (std::size_t row = reader.first_row; row < reader.columns; ++row) {
+    shaped += static_cast<std::size_t>(reader.shapes.column[row].size != 0);
+  }
+  return 2 * shaped >= reader.columns - reader.first_row;
+}
+
+// Starts the lines that learn the columns' shapes at data line `p`.
+[[gnu::noinline]] void start_learning_shapes(std::int32_t p) {
+  for (column_shape& shape : reader.shapes.column) {
+    if (shape.misses > shape_misses_allowed) {
+      shape.size = 0;
+      shape.rest = shape.rest == 0 ? first_shape_rest
+                                   : std::min<std::uint8_t>(2 * shape.rest, longest_shape_rest);
+      shape.resting = shape.rest;
+    } else if (shape.size == 0 && shape.resting > 0) {
+      --shape.resting;
+    }
+    shape.misses = 0;
+  }
+  reader.next_learning = p + shape_learning_lines;
+}
+
+// Learns the shape of each column that has none, and is not resting, from
+// its field in the data line [first, next), read whole in place: its
+// fields are numbers alone.
+template <class syntax>
+[[gnu::noinline]] void learn_shapes_of_line(const char* first, const char* next) {
+  const char* last = next;
+  while (last != first && (last[-1] == '\n' || last[-1] == '\r')) --last;
+  std::size_t field = 0;
+  column_shapes& shapes = reader.shapes;
+  syntax::for_each_field(first, last, [&](std::string_view text) {
+    const std::size_t row =
+        reader.first_row + field - static_cast<std::size_t>(reader.index_fields);
+    ++field;
+    if (field <= static_cast<std::size_t>(reader.index_fields) || row >= reader.columns) return;
+    column_shape& shape = shapes.column[row];
+    if (shape.size != 0 || shape.resting != 0 || text.empty()) return;
+    learn_column_shape(shape, text.data(), text.data() + text.size(), syntax::mark);
+  });
+  shapes.worth_trying = shapes_worth_trying();
+}
 
 // Where the line being read is: every note is taken on it.
 inline note_place place_of(const data_line& line) {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "input/column_shapes.h"
 #include "input/field_syntax.h"
 #include "input/sample_table.h"
 #include "number/number_parse.h"
@@ -34,6 +35,7 @@ struct whole_line {
   const char* number_end = nullptr;
   const char* first_field = nullptr;  // where the first field read starts (the time, where read)
   bool first_usual = false;           // read_whole_line_again: the first field was in a usual shape
+  int other_fields = 0;               // and how many after it were in none
 };
 
 namespace whole_line_detail {
@@ -49,6 +51,14 @@ inline constexpr auto separator_bytes = [] {
   } else {
     t[static_cast<unsigned char>(delimiter)] = true;
   }
+  return t;
+}();
+
+// The bytes that may end a field: its separators and the line end's.
+template <char delimiter>
+inline constexpr auto field_end_bytes = [] {
+  std::array<bool, 256> t = separator_bytes<delimiter>;
+  t['\n'] = t['\r'] = true;
   return t;
 }();
 
@@ -149,23 +159,38 @@ template <class syntax>
 }
 
 // read_whole_line_again's fields from the one at `c` on, each into
-// `value`, up to `last_value`; `end` is where the number at `c` ends when
-// it was read already, else null. With `usual`, each field is tried in the
-// usual shapes first. Each field checks the room it reads in: the line's
-// end is found as its fields are read.
-template <class syntax, bool usual>
-[[gnu::always_inline]] inline whole_line_outcome read_fields_again(const char* c, const char* end,
-                                                                   const char* read_end,
-                                                                   float* value,
-                                                                   const float* last_value,
-                                                                   whole_line& line) {
+// `value`, up to `last_value`, the first in the shape at `shape`; `end` is
+// where the number at `c` ends when it was read already, else null. With
+// `usual`, each field is tried in the usual shapes first; with `shaped`,
+// in its column's shape where one was learnt. Each field checks the room
+// it reads in: the line's end is found as its fields are read.
+template <class syntax, bool usual, bool shaped>
+[[gnu::always_inline]] inline whole_line_outcome read_fields_again(
+    const char* c, const char* end, const char* read_end, float* value, const float* last_value,
+    column_shape* shape, whole_line& line) {
+  static_assert(!(usual && shaped));
   for (;;) {
     if (usual && end == nullptr && read_end - c >= data_number_room) {
       end = parse_usual_number<syntax::mark>(c, *value);
     }
-    if (end == nullptr && (read_end - c < straight_room ||
-                           !parse_straight_number<syntax::mark, true>(c, read_end, *value, end))) {
-      end = parse_data_number_general<syntax::mark>(c, read_end, *value);
+    if (end == nullptr) {
+      if (usual) ++line.other_fields;
+      if (read_end - c < straight_room) {
+        end = parse_data_number_general<syntax::mark>(c, read_end, *value);
+      } else {
+        if (shaped && shape->size != 0) {
+          end = parse_shaped_number<syntax::mark>(c, *shape, *value);
+          if (end != nullptr &&
+              !field_end_bytes<syntax::delimiter>[static_cast<unsigned char>(*end)]) {
+            end = nullptr;
+          }
+          if (end == nullptr) ++shape->misses;
+        }
+        if (end == nullptr &&
+            !parse_straight_number<syntax::mark, true>(c, read_end, *value, end)) {
+          end = parse_data_number_general<syntax::mark>(c, read_end, *value);
+        }
+      }
     }
     if (end == c) return whole_line_outcome::general;
     // A number that runs to the end of the bytes read (a field longer than
@@ -177,6 +202,7 @@ template <class syntax, bool usual>
     }
     c = end + 1;
     value += block_lines;
+    if (shaped) ++shape;
     end = nullptr;
   }
 }
@@ -197,7 +223,8 @@ template <class syntax>
 [[gnu::noinline]] whole_line_outcome read_whole_line_again(const char* c, const char* read_end,
                                                            float* column, std::size_t row,
                                                            std::size_t columns, bool index,
-                                                           bool try_usual, whole_line& line) {
+                                                           bool try_usual, column_shapes& shapes,
+                                                           whole_line& line) {
   using namespace whole_line_detail;
   if (read_end - c < 2 * data_number_room) return whole_line_outcome::skipped;
   whole_line_outcome outcome = whole_line_outcome::general;
@@ -215,9 +242,14 @@ template <class syntax>
     if (end != nullptr && !ends_field<syntax>(end)) end = nullptr;
   }
   line.first_usual = end != nullptr;
-  return line.first_usual
-             ? read_fields_again<syntax, true>(c, end, read_end, value, last_value, line)
-             : read_fields_again<syntax, false>(c, end, read_end, value, last_value, line);
+  column_shape* const shape = shapes.column + row;
+  if (line.first_usual) {
+    return read_fields_again<syntax, true, false>(c, end, read_end, value, last_value, shape, line);
+  }
+  if (shapes.worth_trying) {
+    return read_fields_again<syntax, false, true>(c, end, read_end, value, last_value, shape, line);
+  }
+  return read_fields_again<syntax, false, false>(c, end, read_end, value, last_value, shape, line);
 }
 
 // Reads the data line that starts at `c`, in the buffer read up to

@@ -166,8 +166,13 @@ template <char mark>
 template <bool for_float>
 bool parse_detail::wide_magnitude(std::uint64_t mantissa, int scale, double& magnitude) {
   if constexpr (for_float) {
-    if (scale <= -66) {
+    // Below half the least float, or beyond the greatest (10^39 and more).
+    if (scale <= -66 || mantissa == 0) {
       magnitude = 0;
+      return true;
+    }
+    if (scale >= 39) {
+      magnitude = HUGE_VAL;
       return true;
     }
     if (scale >= -22 && scale <= 22 && rough_magnitude_for_float(mantissa, scale, magnitude)) {

@@ -310,8 +310,9 @@ inline bool rough_magnitude_for_float(std::uint64_t mantissa, int scale, double&
 // wide_nearest_double out of line, so that the tiers that call it keep a
 // light frame. With `for_float` (the value is rounded to float next), a
 // double that rounds to the same float: a scale of 10^-66 or less is below
-// half the least float (a zero at once), and rough_magnitude_for_float
-// goes first within the exact powers.
+// half the least float (a zero at once), one of 10^39 or more beyond the
+// greatest (an infinity), and rough_magnitude_for_float goes first within
+// the exact powers.
 template <bool for_float>
 [[gnu::noinline]] bool wide_magnitude(std::uint64_t mantissa, int scale, double& magnitude);
 
