@@ -175,9 +175,6 @@ bool parse_detail::wide_magnitude(std::uint64_t mantissa, int scale, double& mag
       magnitude = HUGE_VAL;
       return true;
     }
-    if (scale >= -22 && scale <= 22 && rough_magnitude_for_float(mantissa, scale, magnitude)) {
-      return true;
-    }
   }
   return wide_nearest_double(mantissa, scale, magnitude);
 }

@@ -311,20 +311,25 @@ inline bool rough_magnitude_for_float(std::uint64_t mantissa, int scale, double&
 // light frame. With `for_float` (the value is rounded to float next), a
 // double that rounds to the same float: a scale of 10^-66 or less is below
 // half the least float (a zero at once), one of 10^39 or more beyond the
-// greatest (an infinity), and rough_magnitude_for_float goes first within
-// the exact powers.
+// greatest (an infinity).
 template <bool for_float>
 [[gnu::noinline]] bool wide_magnitude(std::uint64_t mantissa, int scale, double& magnitude);
 
 // The double nearest mantissa * 10^scale, for a mantissa below 10^19 (with
 // `for_float`, one that rounds to the same float): one exact operation
-// where both are exact doubles, else wide_magnitude. False where the powers
-// of five cannot decide it (the exact conversion then takes the number).
+// where both are exact doubles, with `for_float` two roundings where they
+// decide it (rough_magnitude_for_float), else wide_magnitude. False where
+// the powers of five cannot decide it (the exact conversion then takes the
+// number).
 template <bool for_float>
 [[gnu::always_inline]] inline bool nearest_magnitude(std::uint64_t mantissa, int scale,
                                                      double& magnitude) {
-  if (mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+  const bool exact_power = scale >= -22 && scale <= 22;
+  if (mantissa <= (std::uint64_t{1} << 53) && exact_power) {
     magnitude = nearest_double(mantissa, scale);
+    return true;
+  }
+  if (for_float && exact_power && rough_magnitude_for_float(mantissa, scale, magnitude)) {
     return true;
   }
   return wide_magnitude<for_float>(mantissa, scale, magnitude);
