@@ -17,8 +17,9 @@
 //             digits, signed or not (1.5e-5, 2.25E0, 3.5e+101)   (none)
 //   comma     time and 4 channels of short decimals with decimal commas,
 //             semicolons (-0,125)                         --no-index --delimiter=; --decimal-comma
-//   mixed     the canonical shapes, one line in eight with one field of
-//             another shape (-0.25)                       (none)
+//   mixed     the canonical layout's 16 channels, one line in eight with
+//             one field of another shape (-0.25, 2.5E-01, 2500, -0.250)
+//                                                         (none)
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -101,12 +102,21 @@ int main(int argc, char** argv) {
         std::printf(";%s", text);
       }
     } else if (shape == "mixed") {
-      std::printf("%ld %.6f", i + 1, t);
-      for (int k = 0; k < 4; ++k) {
+      // As the canonical recording (make_input), 16 channels of "%.7e"
+      // and "%.6f", but one line in eight holds one field in a shape of
+      // another exporter, in turn "%.2f", "%.9E", a count and "%.3f".
+      std::printf("%ld %.7e", i + 1, static_cast<double>(i) * 0.0002);
+      for (int k = 0; k < 16; ++k) {
+        const double v = value();
         if (i % 8 == 7 && k == 2) {
-          std::printf(" %.2f", value());
+          const int other = static_cast<int>(i / 8 % 4);
+          if (other == 2) {
+            std::printf(" %d", static_cast<int>(v * 10000));
+          } else {
+            std::printf(other == 0 ? " %.2f" : other == 1 ? " %.9E" : " %.3f", v);
+          }
         } else {
-          std::printf(k % 2 == 0 ? " %.7e" : " %.6f", value());
+          std::printf(k % 2 == 0 ? " %.7e" : " %.6f", v);
         }
       }
     } else {

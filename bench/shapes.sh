@@ -24,7 +24,7 @@ shapes=(
   "repr||4|6"
   "exponent||4|6"
   "comma|--no-index --delimiter=; --decimal-comma|4|5"
-  "mixed||4|6"
+  "mixed||16|18"
 )
 
 # Writes shape $1 at $2 lines into $3.

@@ -169,15 +169,17 @@ template <class syntax, bool usual, bool shaped>
     const char* c, const char* end, const char* read_end, float* value, const float* last_value,
     column_shape* shape, whole_line& line) {
   static_assert(!(usual && shaped));
+  // Fields that start before it have the straight tier's room and one byte
+  // more: a number it or a shape reads ends two bytes or more before the
+  // end of the bytes read (the caller checked 2 x data_number_room).
+  const char* const roomy_until = read_end - straight_room;
   for (;;) {
     if (usual && end == nullptr && read_end - c >= data_number_room) {
       end = parse_usual_number<syntax::mark>(c, *value);
     }
     if (end == nullptr) {
       if (usual) ++line.other_fields;
-      if (read_end - c < straight_room) {
-        end = parse_data_number_general<syntax::mark>(c, read_end, *value);
-      } else {
+      if (c < roomy_until) {
         if (shaped && shape->size != 0) {
           end = parse_shaped_number<syntax::mark>(c, *shape, *value);
           if (end != nullptr &&
@@ -186,16 +188,16 @@ template <class syntax, bool usual, bool shaped>
           }
           if (end == nullptr) ++shape->misses;
         }
-        if (end == nullptr &&
-            !parse_straight_number<syntax::mark, true>(c, read_end, *value, end)) {
-          end = parse_data_number_general<syntax::mark>(c, read_end, *value);
-        }
+        if (end == nullptr) parse_straight_number<syntax::mark, true>(c, read_end, *value, end);
+      }
+      if (end == nullptr) {
+        end = parse_data_number_general<syntax::mark>(c, read_end, *value);
+        if (end == c) return whole_line_outcome::general;
+        // A number that runs to the end of the bytes read (a field longer
+        // than the room checked): the general path reads on.
+        if (read_end - end < 2) return whole_line_outcome::skipped;
       }
     }
-    if (end == c) return whole_line_outcome::general;
-    // A number that runs to the end of the bytes read (a field longer than
-    // the room checked for usual ones): the general path reads on.
-    if (read_end - end < 2) return whole_line_outcome::skipped;
     if (value == last_value) return end_of_line<syntax>(end, read_end, line);
     if (!separator_bytes<syntax::delimiter>[static_cast<unsigned char>(*end)]) {
       return whole_line_outcome::general;
