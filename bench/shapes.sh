@@ -3,7 +3,8 @@
 # the same run: instructions a field to read (read_data_lines with all it
 # calls, callgrind: exact, free of this VM's timing noise, divided by the
 # fields a line holds) at LINES lines, and the wall time a file of TIMED
-# lines takes (best and median of RUNS, memory warmed before each).
+# lines takes (best and median of RUNS, memory warmed and the outputs of
+# the run before removed before each).
 #
 #   bench/shapes.sh [LINES [TIMED [RUNS]]]   (default 100000 1000000 5)
 #
@@ -53,6 +54,7 @@ timing() {
   shift 2
   printf '%s out %d 2 2 1\n' "$file" "$channels" > answers.txt
   for ((r = 0; r < runs; r++)); do
+    rm -f out.*  # no old outputs to write over
     warm
     local start end
     start=$(date +%s.%N)
