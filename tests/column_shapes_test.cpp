@@ -124,6 +124,11 @@ TEST(column_shapes, only_fields_of_at_most_16_bytes_and_15_digits_are_learnt) {
   }
   EXPECT_EQ(learnt_from("1,5", '.').size, 0);
   EXPECT_NE(learnt_from("1,5", ',').size, 0);
+  // A shape not learnt, or forgotten, takes no field.
+  for (const char* field : {"0", "7", "-1.5", "1.5e3", "5.250333700E-02"}) {
+    EXPECT_FALSE(read_in_shape<'.'>(column_shape{}, field)) << field;
+    EXPECT_FALSE(read_in_shape<'.'>(learnt_from("x", '.'), field)) << field;
+  }
 }
 
 // Random shapes ("%.Nf", "%.NE", counts, with exponents of one to three

@@ -24,17 +24,21 @@ struct column_shape {
   // bit when it is out of range (`limits`: 0x76 for a digit, 0x7F for a
   // byte as written), and the top bits of the bytes checked (`checked`:
   // none past the number, nor the exponent's sign, checked on its own).
+  // Unlearnt, the first byte must be 0, which no field's is.
   std::uint64_t pattern[2] = {};
-  std::uint64_t limits[2] = {};
-  std::uint64_t checked[2] = {};
+  std::uint64_t limits[2] = {0x7F, 0};
+  std::uint64_t checked[2] = {0x80, 0};
   std::uint64_t before_mark = 0;  // the bytes before the mark (all where there is none)
   std::uint64_t tail_power = 1;   // 10 to the digits after the first 8
-  double divisor = 1;             // without an exponent: 10 to the digits after the mark
-  std::uint8_t size = 0;          // the bytes after the sign; 0: no shape learnt
-  std::uint8_t digits = 0;        // digits before the exponent
-  std::uint8_t first_shift = 0;   // 64 less 8 bits for each of the first (up to 8) digits
-  std::uint8_t tail_shift = 0;    // the same for the digits after the first 8
-  std::uint8_t mark_bytes = 0;    // 1 with a mark, 0 without
+  // Without an exponent: 10 to the digits after the mark, for a number
+  // without a sign and with one: the quotient then has the number's sign.
+  double divisor[2] = {1, -1};
+  bool one_word = false;         // at most 8 bytes and no exponent
+  std::uint8_t size = 0;         // the bytes after the sign; 0: no shape learnt
+  std::uint8_t digits = 0;       // digits before the exponent
+  std::uint8_t first_shift = 0;  // 64 less 8 bits for each of the first (up to 8) digits
+  std::uint8_t tail_shift = 0;   // the same for the digits after the first 8
+  std::uint8_t mark_bytes = 0;   // 1 with a mark, 0 without
   std::uint8_t exponent_digits = 0;
   std::uint8_t exponent_sign = 0;  // where the exponent's sign is, 0 without one
   std::int8_t scale = 0;           // 10 to it times the digits is the value before the exponent
@@ -69,6 +73,7 @@ inline void learn_column_shape(column_shape& shape, const char* first, const cha
   const auto size = end - p;
   if (size <= 0 || size > shaped_bytes) return;
   column_shape learnt;
+  learnt.limits[0] = learnt.checked[0] = 0;  // each byte set below
   learnt.size = static_cast<std::uint8_t>(size);
   int at = 0;
   // The byte at `at` as written, or as a digit.
@@ -104,7 +109,10 @@ inline void learn_column_shape(column_shape& shape, const char* first, const cha
   learnt.first_shift = static_cast<std::uint8_t>(64 - 8 * (digits < 8 ? digits : 8));
   learnt.tail_shift = static_cast<std::uint8_t>(digits > 8 ? 128 - 8 * digits : 0);
   for (int k = 8; k < digits; ++k) learnt.tail_power *= 10;
-  for (int k = 0; k < fraction; ++k) learnt.divisor *= 10;
+  for (int k = 0; k < fraction; ++k) {
+    learnt.divisor[0] *= 10;
+    learnt.divisor[1] *= 10;
+  }
   if (at < size) {
     const char letter = static_cast<char>(p[at] | 0x20);
     if (letter != 'e' && letter != 'd') return;
@@ -120,6 +128,7 @@ inline void learn_column_shape(column_shape& shape, const char* first, const cha
     learnt.exponent_digits = static_cast<std::uint8_t>(exponent);
   }
   if (at != size) return;
+  learnt.one_word = size <= 8 && learnt.exponent_digits == 0;
   learnt.rest = rest;
   shape = learnt;
 }
@@ -139,6 +148,16 @@ template <char mark>
   const char* const p = first + static_cast<int>(negative);
   const std::uint64_t x0 = load8(p) ^ shape.pattern[0];
   std::uint64_t out_of_range = ((x0 + shape.limits[0]) | x0) & shape.checked[0];
+  const std::uint64_t low = shape.before_mark;
+  if (shape.one_word) {
+    // "%.3f", counts: one word, no exponent.
+    if (out_of_range != 0) return nullptr;
+    const std::uint64_t row = (x0 & low) | ((x0 >> 8) & ~low);
+    const std::uint64_t mantissa = eight_digit_value(row << shape.first_shift);
+    const auto exact = static_cast<double>(static_cast<std::int64_t>(mantissa));
+    value = static_cast<float>(exact / shape.divisor[static_cast<int>(negative)]);
+    return p + shape.size;
+  }
   std::uint64_t x1 = 0;
   if (shape.size > 8) {
     x1 = load8(p + 8) ^ shape.pattern[1];
@@ -147,7 +166,6 @@ template <char mark>
   if (out_of_range != 0) return nullptr;
   // The digits in a row: the mark's byte taken out, the bytes after it
   // moved down over it.
-  const std::uint64_t low = shape.before_mark;
   const std::uint64_t row = (x0 & low) | (((x0 >> 8) | (x1 << 56)) & ~low);
   std::uint64_t mantissa = eight_digit_value(row << shape.first_shift);
   if (shape.digits > 8) {
@@ -159,7 +177,7 @@ template <char mark>
   const char* const end = p + shape.size;
   double magnitude = 0;
   if (shape.exponent_digits == 0) {
-    magnitude = exact / shape.divisor;
+    magnitude = exact / shape.divisor[0];
   } else {
     // One to three digits before the end, each 0 to 9 (checked above).
     const int digits = shape.exponent_digits;

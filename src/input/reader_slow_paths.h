@@ -93,10 +93,12 @@ inline bool shapes_worth_trying() {
 [[gnu::noinline]] void start_learning_shapes(std::int32_t p) {
   for (column_shape& shape : reader.shapes.column) {
     if (shape.misses > shape_misses_allowed) {
-      shape.size = 0;
-      shape.rest = shape.rest == 0 ? first_shape_rest
-                                   : std::min<std::uint8_t>(2 * shape.rest, longest_shape_rest);
-      shape.resting = shape.rest;
+      const std::uint8_t rest = shape.rest == 0
+                                    ? first_shape_rest
+                                    : std::min<std::uint8_t>(2 * shape.rest, longest_shape_rest);
+      shape = {};  // matches no field
+      shape.rest = rest;
+      shape.resting = rest;
     } else if (shape.size == 0 && shape.resting > 0) {
       --shape.resting;
     }
