@@ -77,9 +77,19 @@ TEST(column_shapes, a_field_in_the_shape_learnt_reads_as_defined_and_no_other) {
       {"1.691", "-0.985", true},
       {"1.691", "-0.98", false},
       {"1.691", "10.985", false},
+      // Counts: of any width up to 7 digits; 8 digits in the shape of 8.
       {"-12883", "31609", true},
-      {"-12883", "3160", false},
-      {"-12883", "316090", false},
+      {"-12883", "3160", true},
+      {"-12883", "-7", true},
+      {"-12883", "-0", true},
+      {"-12883", "9999999", true},
+      {"-12883", "99999999", false},
+      {"12345678", "99999999", true},
+      {"12345678", "9999999", false},
+      {"-12883", "31609.5", false},
+      {"-12883", "3e5", false},
+      {"-12883", "+5", false},
+      {"-12883", "-", false},
       {"1700000000000", "1700000000010", true},
       {"123456789012345", "999999999999999", true},  // 15 digits: an exact double
       // Exponents of one to three digits, with a sign or without; "d".

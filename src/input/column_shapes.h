@@ -33,7 +33,10 @@ struct column_shape {
   // Without an exponent: 10 to the digits after the mark, for a number
   // without a sign and with one: the quotient then has the number's sign.
   double divisor[2] = {1, -1};
-  bool one_word = false;         // at most 8 bytes and no exponent
+  bool one_word = false;  // at most 8 bytes and no exponent
+  // A count: learnt from digits alone, 7 at most, and then any field of 1
+  // to 7 digits (counts vary in width, as -12883 and 158 do).
+  bool count = false;
   std::uint8_t size = 0;         // the bytes after the sign; 0: no shape learnt
   std::uint8_t digits = 0;       // digits before the exponent
   std::uint8_t first_shift = 0;  // 64 less 8 bits for each of the first (up to 8) digits
@@ -129,6 +132,7 @@ inline void learn_column_shape(column_shape& shape, const char* first, const cha
   }
   if (at != size) return;
   learnt.one_word = size <= 8 && learnt.exponent_digits == 0;
+  learnt.count = learnt.one_word && fraction == 0 && whole <= 7;
   learnt.rest = rest;
   shape = learnt;
 }
@@ -146,11 +150,23 @@ template <char mark>
   using namespace parse_detail;
   const bool negative = *first == '-';
   const char* const p = first + static_cast<int>(negative);
-  const std::uint64_t x0 = load8(p) ^ shape.pattern[0];
+  const std::uint64_t word = load8(p);
+  if (shape.one_word) {
+    if (shape.count) {
+      // 1 to 7 digits, as many as there are (8 leave no byte to end them).
+      const std::uint64_t non_digits = non_digit_bytes(word);
+      if ((non_digits & 0x80) != 0 || non_digits == 0) return nullptr;
+      const int run = std::countr_zero(non_digits) >> 3;
+      const auto exact = static_cast<double>(static_cast<std::int64_t>(digits_value(word, run)));
+      value = static_cast<float>(exact / shape.divisor[static_cast<int>(negative)]);
+      return p + run;
+    }
+  }
+  const std::uint64_t x0 = word ^ shape.pattern[0];
   std::uint64_t out_of_range = ((x0 + shape.limits[0]) | x0) & shape.checked[0];
   const std::uint64_t low = shape.before_mark;
   if (shape.one_word) {
-    // "%.3f", counts: one word, no exponent.
+    // "%.3f": one word, no exponent.
     if (out_of_range != 0) return nullptr;
     const std::uint64_t row = (x0 & low) | ((x0 >> 8) & ~low);
     const std::uint64_t mantissa = eight_digit_value(row << shape.first_shift);
