@@ -185,7 +185,7 @@ void random_shapes_read_as_defined() {
       const std::string field = field_of_shape();
       EXPECT_TRUE(read_in_shape<mark>(shape, field)) << "\"" << field << "\"";
       // Its neighbours, one byte off.
-      const std::size_t i = rng() % field.size();
+      const auto i = static_cast<std::size_t>(rng() % field.size());
       std::string changed = field;
       changed[i] = static_cast<char>(changed[i] ^ (1 << (rng() % 8)));
       const std::string neighbours[] = {changed, field.substr(0, i) + field.substr(i + 1),
