@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       field += ';';
       field.append(shaped_room + 8, ' ');
       float value = 0;
-      const char* const end = parse_shaped_number<'.'>(field.data(), shape, value);
+      const char* const end = parse_shaped_number(field.data(), shape, value);
       if (end == nullptr || (*end != ';' && *end != ',' && !is_space(*end))) continue;
       const parse_result whole =
           parse_number(field.data(), field.data() + field.size(), number_variant::data_field);

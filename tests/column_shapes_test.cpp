@@ -44,7 +44,7 @@ template <char mark>
 bool read_in_shape(const column_shape& shape, const std::string& field) {
   const std::string text = field + ";7" + std::string(shaped_room + 8, '7');
   float value = -1;
-  const char* const end = parse_shaped_number<mark>(text.data(), shape, value);
+  const char* const end = parse_shaped_number(text.data(), shape, value);
   if (end == nullptr || *end != ';') return false;
   const defined_number want = defined(text, mark);
   EXPECT_EQ(std::bit_cast<std::uint32_t>(value), want.bits) << "\"" << field << "\"";

@@ -138,12 +138,11 @@ inline void learn_column_shape(column_shape& shape, const char* first, const cha
 }
 
 // The number in `shape` at `first`, with shaped_room bytes readable from
-// there and `mark` as the point: sets `value` (rounded as parse_number's
+// there (the mark is the shape's): sets `value` (rounded as parse_number's
 // double is to float, a number beyond single precision counted) and
 // returns where it ends, for the caller to check that this ends the field;
 // null where the bytes are not in the shape, or its value is beyond the
 // tiers that round it in one step (the straight tier then reads it).
-template <char mark>
 [[gnu::always_inline]] inline const char* parse_shaped_number(const char* first,
                                                               const column_shape& shape,
                                                               float& value) {
@@ -151,6 +150,8 @@ template <char mark>
   const bool negative = *first == '-';
   const char* const p = first + static_cast<int>(negative);
   const std::uint64_t word = load8(p);
+  // A count is a shape of one word: asked only there, it costs the shapes
+  // of two words nothing (asked first, 1 to 3 instructions a field more).
   if (shape.one_word) {
     if (shape.count) {
       // 1 to 7 digits, as many as there are (8 leave no byte to end them).

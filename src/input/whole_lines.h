@@ -181,7 +181,7 @@ template <class syntax, bool usual, bool shaped>
       if (usual) ++line.other_fields;
       if (c < roomy_until) {
         if (shaped) {  // an unlearnt shape takes no field
-          end = parse_shaped_number<syntax::mark>(c, *shape, *value);
+          end = parse_shaped_number(c, *shape, *value);
           if (end != nullptr &&
               !field_end_bytes<syntax::delimiter>[static_cast<unsigned char>(*end)]) {
             end = nullptr;
