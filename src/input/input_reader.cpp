@@ -117,6 +117,7 @@ template <class syntax, bool picks>
 [[gnu::noinline]] data_read_result read_lines(std::size_t columns, const data_layout& layout,
                                               bool whole_lines_allowed) {
   data_read_result result;
+  reader.room_end = 0;  // room_for_block takes the first data line's place
   const bool index = layout.index && !picks;
   const double rate = layout.rate;
   // Line p's time without a time field: p x interval / 1, or p x 1 / rate
@@ -136,8 +137,9 @@ template <class syntax, bool picks>
   float previous_time = -std::numeric_limits<float>::infinity();
   // Lines go the whole-line way (whole_lines.h) while it takes them; once
   // more than one in eight past the first 64 go the general way, it is not
-  // tried again.
-  bool whole_lines = whole_lines_allowed;
+  // tried again. Not before the first data line has made its room (on the
+  // general path), so that there is a column to read into.
+  bool whole_lines = false;
   // After data line `data`, taken either way: its time (from the rate, or
   // checked against the line before's), and the next line's place.
   const auto next_line = [&](const data_line& data) {
@@ -256,9 +258,10 @@ template <class syntax, bool picks>
       c = syntax::line_start(line.data(), last);
       copied = true;
     }
-    if (p == reader.room_end) {
+    if (p == reader.room_end || column == nullptr) {
       column = room_for_block(p, columns, result);
       if (column == nullptr) break;
+      if (p == 0) whole_lines = whole_lines_allowed;
     }
     // A constant choice, but for a copied line.
     const char* const read_end = picks || copied ? last : input_read_end(in);
@@ -358,7 +361,6 @@ data_read_result read_data_lines(input_file_record& in, sample_table_record& tab
   reader.table = &table;
   const auto columns = static_cast<std::size_t>(std::clamp(total_columns, 0, max_total_columns));
   reader.line_limit = std::clamp(options.line_limit, 0, max_line_limit);
-  reader.room_end = 0;  // room_for_block takes the first data line's place
   reader.index_fields = layout.index && !layout.picks_columns() ? 1 : 0;
   reader.layout = &layout;
   reader.first_row = layout.rate > 0 ? 1 : 0;

@@ -90,7 +90,7 @@ inline bool shapes_worth_trying() {
 }
 
 // Starts the lines that learn the columns' shapes at data line `p`.
-[[gnu::noinline]] void start_learning_shapes(std::int32_t p) {
+[[gnu::noinline]] inline void start_learning_shapes(std::int32_t p) {
   for (column_shape& shape : reader.shapes.column) {
     if (shape.misses > shape_misses_allowed) {
       const std::uint8_t rest = shape.rest == 0
