@@ -4,10 +4,10 @@
 // separator (the byte after it is the next field's first, which its parse
 // checks), the last one by the line end (or by more fields, after which the
 // line end is searched for). A line with a field in no usual shape is read
-// once more, after read_line has found its end, each field in the straight
-// tier's shapes (read_whole_line_again). A line neither can read is left
-// whole to the general path (the field syntax), which reads it from its
-// start and takes the notes.
+// once more in place, each field in its column's learnt shape
+// (column_shapes.h) or the straight tier's (read_whole_line_again). A line
+// neither can read is left whole to the general path (the field syntax),
+// which reads it from its start and takes the notes.
 #pragma once
 
 #include <array>
@@ -103,26 +103,31 @@ inline const char* index_separator(const char* c, const char* read_end) {
   return read_end - c < 2 || *c == '\n' ? nullptr : c;
 }
 
-// The first field of the line that starts at `c`, past its index when
-// `index`: null, with `outcome` set, where the line is blank (`skipped`)
-// or starts as the whole-line paths do not take it (`general`).
+// The first field of the line read whole that starts at `c`, past its
+// index when `index`, with `line.first_field` set to it: null, with
+// `outcome` set, where the line is blank (`skipped`), starts as the
+// whole-line paths do not take it (`general`), or has too few bytes read
+// after its start for either (`skipped`).
 template <class syntax>
 [[gnu::always_inline]] inline const char* first_field(const char* c, const char* read_end,
-                                                      bool index, whole_line_outcome& outcome) {
+                                                      bool index, whole_line& line,
+                                                      whole_line_outcome& outcome) {
+  outcome = whole_line_outcome::skipped;
+  if (read_end - c < 2 * data_number_room) return nullptr;
   const auto start = static_cast<unsigned char>(*c);
-  if (start == '\n' || start == '\r') {
-    outcome = whole_line_outcome::skipped;
-    return nullptr;
-  }
+  if (start == '\n' || start == '\r') return nullptr;
   outcome = whole_line_outcome::general;
   if (start <= ' ') return nullptr;
   if constexpr (syntax::delimiter != 0) {
     if (start == static_cast<unsigned char>(syntax::delimiter)) return nullptr;
   }
-  if (!index) return c;
-  c = index_separator<syntax>(c, read_end);
-  if (c == nullptr || !syntax::one_separator(c)) return nullptr;
-  return c + 1;
+  if (index) {
+    c = index_separator<syntax>(c, read_end);
+    if (c == nullptr || !syntax::one_separator(c)) return nullptr;
+    ++c;
+  }
+  line.first_field = c;
+  return c;
 }
 
 // The end of a line read whole whose last number ends at `end`, in the
@@ -146,16 +151,6 @@ template <class syntax>
   if (feed == nullptr) return whole_line_outcome::skipped;
   line.next = static_cast<const char*>(feed) + 1;
   return whole_line_outcome::read;
-}
-
-// Whether a number that ends at `end` ends its field: a separator or the
-// line end follows it. A usual shape may take the start of a longer number
-// (10.5920000000001 as "%.6f" past 10 s), which the straight tier then
-// reads whole.
-template <class syntax>
-[[gnu::always_inline]] inline bool ends_field(const char* end) {
-  return separator_bytes<syntax::delimiter>[static_cast<unsigned char>(*end)] || *end == '\n' ||
-         *end == '\r';
 }
 
 // read_whole_line_again's fields from the one at `c` on, each into
@@ -228,11 +223,9 @@ template <class syntax>
                                                            bool try_usual, column_shapes& shapes,
                                                            whole_line& line) {
   using namespace whole_line_detail;
-  if (read_end - c < 2 * data_number_room) return whole_line_outcome::skipped;
   whole_line_outcome outcome = whole_line_outcome::general;
-  c = first_field<syntax>(c, read_end, index, outcome);
+  c = first_field<syntax>(c, read_end, index, line, outcome);
   if (c == nullptr) return outcome;
-  line.first_field = c;
   float* const value = column + row * block_lines;
   const float* const last_value = column + (columns - 1) * block_lines;
   // The first field, in a usual shape or "%.6f" past 10 s: the others
@@ -241,7 +234,11 @@ template <class syntax>
   if (try_usual && read_end - c >= data_number_room) {
     end = parse_usual_number<syntax::mark>(c, *value);
     if (end == nullptr) end = parse_wider_fixed<syntax::mark>(c, *value);
-    if (end != nullptr && !ends_field<syntax>(end)) end = nullptr;
+    // A usual shape may take the start of a longer number (10.592000000000001
+    // as "%.6f" past 10 s), which the straight tier then reads whole.
+    if (end != nullptr && !field_end_bytes<syntax::delimiter>[static_cast<unsigned char>(*end)]) {
+      end = nullptr;
+    }
   }
   line.first_usual = end != nullptr;
   column_shape* const shape = shapes.column + row;
@@ -268,9 +265,8 @@ template <class syntax>
                                                      std::size_t columns, bool index,
                                                      whole_line& line) {
   using namespace whole_line_detail;
-  if (read_end - c < 2 * data_number_room) return whole_line_outcome::skipped;
   whole_line_outcome outcome = whole_line_outcome::general;
-  c = first_field<syntax>(c, read_end, index, outcome);
+  c = first_field<syntax>(c, read_end, index, line, outcome);
   if (c == nullptr) return outcome;
   // Room for every field asked for in a usual shape, and for the parse to
   // read past the last one, so that the fields need no bound of their own.
@@ -278,7 +274,6 @@ template <class syntax>
   if (read_end - c < fields * usual_field_bytes + data_number_room) {
     return whole_line_outcome::skipped;
   }
-  line.first_field = c;
   // The value of each field in its row; the last field's row ends the loop.
   float* value = column + row * block_lines;
   float* const last_value = column + (columns - 1) * block_lines;
