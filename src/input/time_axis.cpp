@@ -88,26 +88,6 @@ double difference(const split_number& a, const split_number& b) {
   return static_cast<double>(a.whole - b.whole) + (a.fraction - b.fraction);
 }
 
-// Up to 15 digits from `p`, which has room after them, a word at a time:
-// their value in `value` and `p` moved past them; false for 16 and more.
-inline bool digits_in_room(const char*& p, std::uint64_t& value) {
-  using namespace parse_detail;
-  std::uint64_t word = load8(p);
-  int run = digit_run(word);
-  if (run < 8) {
-    value = append_run(0, word, run);
-    p += run;
-    return true;
-  }
-  value = eight_digit_value(word - repeat_byte('0'));
-  word = load8(p + 8);
-  run = digit_run(word);
-  if (run == 8) return false;
-  value = append_run(value, word, run);
-  p += 8 + run;
-  return true;
-}
-
 // `first` as split reads a field that is all number, with straight_room
 // bytes readable from it: [sign] digits [mark digits], 15 digits at most
 // on either side of the mark. False for every other shape (an exponent,
@@ -118,12 +98,12 @@ bool split_in_room(const char* first, split_number& n) {
   const char* const digits = first + (static_cast<int>(negative) | static_cast<int>(*first == '+'));
   const char* p = digits;
   std::uint64_t whole = 0;
-  if (!digits_in_room(p, whole)) return false;
+  if (!parse_detail::up_to_15_digits<true>(p, nullptr, whole)) return false;
   double fraction = 0;
   if (*p == mark) {
     const char* const after = ++p;
     std::uint64_t fraction_digits = 0;
-    if (!digits_in_room(p, fraction_digits)) return false;
+    if (!parse_detail::up_to_15_digits<true>(p, nullptr, fraction_digits)) return false;
     // The nearest double to the fraction, as the field's part after its
     // whole digits reads: both operands exact, one division.
     fraction = parse_detail::nearest_double(fraction_digits, -static_cast<int>(p - after));

@@ -284,6 +284,30 @@ inline std::uint64_t numbers_beyond_float = 0;
   return mantissa * pow10_u64[static_cast<std::size_t>(run)] + digits_value(word, run);
 }
 
+// The digits at `p`, up to 15, a word at a time: their value (0 for none)
+// in `value` and `p` moved past them. False for 16 and more, and where a
+// second word would run past `last` (with `roomy`, the caller has checked
+// that 16 bytes and one more are readable).
+template <bool roomy>
+[[gnu::always_inline]] inline bool up_to_15_digits(const char*& p, const char* last,
+                                                   std::uint64_t& value) {
+  std::uint64_t word = load8(p);
+  int run = digit_run(word);
+  if (run < 8) {
+    value = append_run(0, word, run);
+    p += run;
+    return true;
+  }
+  if (!roomy && last - (p + 8) <= 8) return false;
+  value = eight_digit_value(word - repeat_byte('0'));
+  word = load8(p + 8);
+  run = digit_run(word);
+  if (run == 8) return false;
+  value = append_run(value, word, run);
+  p += 8 + run;
+  return true;
+}
+
 // For a mantissa above 2^53 and below 2^64 and a scale within 10^-22 to
 // 10^22, a double that rounds to the same float as the double nearest
 // mantissa * 10^scale, where two roundings decide it: the mantissa rounded
@@ -453,25 +477,11 @@ template <char mark, bool roomy, bool for_float = false>
     mantissa = units;
     ++p;
   } else {
-    std::uint64_t word = load8(p);
-    int run = digit_run(word);
-    if (run == 0) return false;  // no digit first
-    if (run < 8) {
-      mantissa = digits_value(word, run);
-      p += run;
-    } else {
-      // 8 to 15 digits, as counts of milliseconds since 1970 have.
-      mantissa = eight_digit_value(word - repeat_byte('0'));
-      p += 8;
-      if (!room(p)) return false;
-      word = load8(p);
-      run = digit_run(word);
-      if (run == 8) return false;
-      mantissa = append_run(mantissa, word, run);
-      p += run;
-      // Room for a fraction's first word below 10^19.
-      if (*p == mark && mantissa >= pow10_u64[11]) return false;
-    }
+    // Up to 15 digits, as counts of milliseconds since 1970 have.
+    const char* const digits = p;
+    if (!up_to_15_digits<roomy>(p, last, mantissa) || p == digits) return false;
+    // Room for a fraction's first word below 10^19.
+    if (*p == mark && mantissa >= pow10_u64[11]) return false;
   }
   int scale = 0;
   if (*p == mark) {
