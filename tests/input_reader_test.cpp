@@ -402,6 +402,73 @@ data_read_result read_with(const std::string& content, int columns, const data_l
   return r;
 }
 
+// A file that one format writes line after line has each column (the time
+// and each channel, not the index) read in a shape learnt from its fields; a
+// column whose numbers change width in most lines has none. Rows are as
+// the general path reads them.
+TEST(read_data_lines, each_column_of_one_format_is_read_in_its_shape) {
+  struct shape_case {
+    const char* what;
+    bool index;
+    char delimiter;
+    const char* line;  // %d: the line's number, %t: its time, else a value in a format
+    int columns;       // the time and the channels
+    int shaped;
+  };
+  const shape_case cases[] = {
+      {"phone app, no index", false, ',', "%t,%e,%e,%e,%e\n", 5, 5},
+      {"index, time and three formats", true, 0, "%d %t %f %e %c\n", 4, 4},
+      {"semicolons as separators", false, ';', "%t;%f;%f\n", 3, 3},
+      {"a column of varying width", true, 0, "%d %t %f %w\n", 3, 2},
+  };
+  std::mt19937_64 rng(5);
+  for (const shape_case& t : cases) {
+    SCOPED_TRACE(t.what);
+    std::string content;
+    for (int p = 0; p < 700; ++p) {
+      for (const char* c = t.line; *c != 0; ++c) {
+        if (*c != '%') {
+          content += *c;
+          continue;
+        }
+        char text[64];
+        const double v = static_cast<double>(rng() % 4000) / 1000.0 - 2.0;
+        switch (*++c) {
+          case 'd':
+            std::snprintf(text, sizeof text, "%d", p + 1);
+            break;
+          case 't':
+            std::snprintf(text, sizeof text, "%.9E", p / 1000.0);
+            break;
+          case 'e':
+            std::snprintf(text, sizeof text, "%.9E", v);
+            break;
+          case 'f':
+            std::snprintf(text, sizeof text, "%.3f", v);
+            break;
+          case 'c':
+            std::snprintf(text, sizeof text, "%d", static_cast<int>(v * 10000));
+            break;
+          default:
+            std::snprintf(text, sizeof text, "%.*f", static_cast<int>(rng() % 6), v);
+            break;
+        }
+        content += text;
+      }
+    }
+    data_layout layout;
+    layout.delimiter = t.delimiter;
+    layout.index = t.index;
+    std::vector<std::vector<float>> shaped;
+    std::vector<std::vector<float>> general;
+    const data_read_result a = read_with(content, t.columns, layout, true, shaped);
+    read_with(content, t.columns, layout, false, general);
+    EXPECT_EQ(shaped, general);
+    EXPECT_EQ(a.line_count, 700);
+    EXPECT_EQ(a.shaped_columns, t.shaped);
+  }
+}
+
 // The whole-line path (whole_lines.h) reads every line it takes as the
 // general path does, and leaves every other one to it: random files in
 // each syntax, with and without an index or a time, the tables bit for bit

@@ -152,7 +152,7 @@ template <class syntax, bool picks>
   };
   std::int32_t general_lines = 0;
   // The line before went read_whole_line_again's way, its first field in no
-  // usual shape.
+  // usual shape or more than one field after it: the next goes there at once.
   bool straight_lines = false;
   std::string held_line;  // a line that ended the bytes read, while reading on
   for (;;) {
@@ -302,6 +302,9 @@ template <class syntax, bool picks>
     result.last_data_line = input_lines_read(*reader.in) - after;
   }
   result.fields_asked = static_cast<int>(columns - first_row);
+  for (std::size_t row = first_row; row < columns; ++row) {
+    result.shaped_columns += static_cast<int>(reader.shapes.column[row].size != 0);
+  }
   result.fullest_line_fields = static_cast<int>(
       reader.notes.short_lines.count < p ? columns - first_row : reader.fullest_short_line);
   return result;

@@ -114,13 +114,14 @@ template <class syntax>
 [[gnu::noinline]] void learn_shapes_of_line(const char* first, const char* next) {
   const char* last = next;
   while (last != first && (last[-1] == '\n' || last[-1] == '\r')) --last;
+  const auto index_fields = static_cast<std::size_t>(reader.index_fields);
   std::size_t field = 0;
   column_shapes& shapes = reader.shapes;
   syntax::for_each_field(first, last, [&](std::string_view text) {
-    const std::size_t row =
-        reader.first_row + field - static_cast<std::size_t>(reader.index_fields);
-    ++field;
-    if (field <= static_cast<std::size_t>(reader.index_fields) || row >= reader.columns) return;
+    const std::size_t k = field++;
+    if (k < index_fields) return;
+    const std::size_t row = reader.first_row + k - index_fields;
+    if (row >= reader.columns) return;
     column_shape& shape = shapes.column[row];
     if (shape.size != 0 || shape.resting != 0 || text.empty()) return;
     learn_column_shape(shape, text.data(), text.data() + text.size(), syntax::mark);
