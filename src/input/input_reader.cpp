@@ -106,6 +106,101 @@ std::size_t read_fields(const char* c, const data_line& line, float* column, con
   ++reader.trailing_blank_lines;
 }
 
+// What every data line of a read_lines call shares.
+struct line_setup {
+  std::size_t columns = 0;    // the rows filled
+  std::size_t first_row = 0;  // the row of the first field converted: 1 with a rate
+  bool index = false;         // the lines start with an index field
+  bool converts_time = false;
+  // Line p's time without a time field: p x times / per.
+  double times = 1;
+  double per = 1;
+};
+
+// After data line `data` at `column`, taken either way: its time (from the
+// rate, or checked against `previous_time`, the line before's), and the
+// next line's place.
+template <class syntax>
+[[gnu::always_inline]] inline void finish_line(const line_setup& lines, const data_line& data,
+                                               std::int32_t& p, float*& column,
+                                               float& previous_time) {
+  if (lines.first_row != 0) {
+    column[0] = static_cast<float>(static_cast<double>(p) * lines.times / lines.per);
+  }
+  const float time = column[0];
+  if (!(time > previous_time)) note_time<syntax>(data);
+  previous_time = time;
+  ++p;
+  ++column;
+}
+
+// Where read_lines is: the data line it reads next, its time's place in
+// the table (row k's value is column[k * block_lines]), and the time of the
+// line before (-infinity before the first).
+struct line_place {
+  std::int32_t p = 0;
+  float* column = nullptr;
+  float previous_time = 0;
+};
+
+// Reads data lines from `at` in place (read_whole_line_again), one after
+// the other, for as long as each is read and leaves the next to this path
+// (`straight_lines`: its first field in no usual shape, or more than one
+// field after it), and the block has room. Every line read is taken and
+// finished as read_lines finishes it, `at` moved past it. Returns the last
+// line's outcome: `read` where it was taken, and else the outcome of the
+// line at `at`, which is not taken. One call for many lines, the place in
+// registers: read_lines' own work and a call a line took about 60
+// instructions a line.
+template <class syntax>
+[[gnu::noinline]] whole_line_outcome read_lines_again(const line_setup& lines, line_place& at,
+                                                      bool& straight_lines) {
+  input_file_record& in = *reader.in;
+  // Constant while lines are read in place: no more bytes are read, and
+  // the block's room is made by read_lines.
+  const char* const read_end = input_read_end(in);
+  const std::int32_t room_end = reader.room_end;
+  line_place here = at;
+  const char* first = unread_input(in);
+  whole_line_outcome outcome = whole_line_outcome::read;
+  for (;;) {
+    whole_line taken;
+    // Its first field is tried in the usual shapes unless the line before's
+    // was in none; then every 32nd line, to find the usual shapes again.
+    const bool try_usual = !straight_lines || here.p % 32 == 0;
+    outcome =
+        read_whole_line_again<syntax>(first, read_end, here.column, lines.first_row, lines.columns,
+                                      lines.index, try_usual, reader.shapes, taken);
+    // A line whose first field is in no usual shape, or more than one field
+    // after it: the next goes this way at once (read_whole_line would stop
+    // at its first field, or read it in vain). One other field among usual
+    // ones, as in a file that mixes the shapes line by line, leaves the next
+    // line to read_whole_line.
+    straight_lines =
+        outcome == whole_line_outcome::read && (!taken.first_usual || taken.other_fields > 1);
+    if (outcome != whole_line_outcome::read) break;
+    take_line(in, taken.next);
+    // Every 256th such line, the columns' shapes missed too often, or not
+    // learnt yet, are learnt from its fields.
+    if (straight_lines && here.p >= reader.next_learning) {
+      start_learning_shapes(here.p);
+      learn_shapes_of_line<syntax>(first, taken.next);
+    }
+    const data_line data{first, taken.next, here.p};
+    if (lines.converts_time) {
+      convert_time_in_place<syntax>(taken.first_field, read_end, data, here.column);
+    }
+    if (reader.notes.every_line_has_more_fields) {
+      note_more_fields<syntax>(taken.number_end, data, lines.columns - lines.first_row);
+    }
+    finish_line<syntax>(lines, data, here.p, here.column, here.previous_time);
+    first = taken.next;
+    if (!straight_lines || here.p == room_end) break;
+  }
+  at = here;
+  return outcome;
+}
+
 // read_data_lines for one syntax of fields, into rows 0 to columns - 1.
 // Out of line: inlined into read_data_lines, the loop took 6 instructions
 // more a line.
@@ -118,16 +213,21 @@ template <class syntax, bool picks>
                                               bool whole_lines_allowed) {
   data_read_result result;
   reader.room_end = 0;  // room_for_block takes the first data line's place
-  const bool index = layout.index && !picks;
   const double rate = layout.rate;
+  line_setup lines;
+  lines.columns = columns;
+  lines.index = layout.index && !picks;
   // Line p's time without a time field: p x interval / 1, or p x 1 / rate
   // (each step exact but the one that rounds), so that neither needs a
   // branch a line.
-  const double times = layout.interval > 0 ? layout.interval : 1;
-  const double per = layout.interval > 0 ? 1 : rate;
+  lines.times = layout.interval > 0 ? layout.interval : 1;
+  lines.per = layout.interval > 0 ? 1 : rate;
   // With a rate, the fields start at the first channel's row.
-  const std::size_t first_row = rate > 0 ? 1 : 0;
-  const bool converts_time = first_row == 0 && layout.converts_time();
+  lines.first_row = rate > 0 ? 1 : 0;
+  lines.converts_time = lines.first_row == 0 && layout.converts_time();
+  const bool index = lines.index;
+  const std::size_t first_row = lines.first_row;
+  const bool converts_time = lines.converts_time;
   std::string_view line;
   std::int32_t p = 0;
   // Line p's time in the table: row k's value is column[k * block_lines].
@@ -140,16 +240,6 @@ template <class syntax, bool picks>
   // tried again. Not before the first data line has made its room (on the
   // general path), so that there is a column to read into.
   bool whole_lines = false;
-  // After data line `data`, taken either way: its time (from the rate, or
-  // checked against the line before's), and the next line's place.
-  const auto next_line = [&](const data_line& data) {
-    if (first_row != 0) column[0] = static_cast<float>(static_cast<double>(p) * times / per);
-    const float time = column[0];
-    if (!(time > previous_time)) note_time<syntax>(data);
-    previous_time = time;
-    ++p;
-    ++column;
-  };
   std::int32_t general_lines = 0;
   // The line before went read_whole_line_again's way, its first field in no
   // usual shape or more than one field after it: the next goes there at once.
@@ -179,51 +269,18 @@ template <class syntax, bool picks>
         if (reader.notes.every_line_has_more_fields) {
           note_more_fields<syntax>(taken.number_end, data, columns - first_row);
         }
-        next_line(data);
+        finish_line<syntax>(lines, data, p, column, previous_time);
         continue;
       }
       again = outcome == whole_line_outcome::general;
     }
     if (again) {
-      // A line with a field in no usual shape: read whole once more, each
-      // field in a usual shape or as the general tier reads it, in place
-      // like the usual lines (its end found as its fields are read). Here,
-      // past the whole-line path's `continue`, so that its lines pay
-      // nothing.
-      whole_line taken;
-      // Its first field is tried in the usual shapes unless the line
-      // before's was in none; then every 32nd line, to find the usual
-      // shapes again.
-      const bool try_usual = !straight_lines || p % 32 == 0;
-      const char* const first = unread_input(in);
-      const whole_line_outcome outcome =
-          read_whole_line_again<syntax>(first, input_read_end(in), column, first_row, columns,
-                                        index, try_usual, reader.shapes, taken);
-      // A line whose first field is in no usual shape, or more than one
-      // field after it: the next goes this way at once (read_whole_line
-      // would stop at its first field, or read it in vain). One other field
-      // among usual ones, as in a file that mixes the shapes line by line,
-      // leaves the next line to read_whole_line.
-      straight_lines =
-          outcome == whole_line_outcome::read && (!taken.first_usual || taken.other_fields > 1);
-      if (outcome == whole_line_outcome::read) {
-        take_line(in, taken.next);
-        // Every 256th such line, the columns' shapes missed too often, or
-        // not learnt yet, are learnt from its fields.
-        if (straight_lines && p >= reader.next_learning) {
-          start_learning_shapes(p);
-          learn_shapes_of_line<syntax>(first, taken.next);
-        }
-        const data_line data{first, taken.next, p};
-        if (converts_time) {
-          convert_time_in_place<syntax>(taken.first_field, input_read_end(in), data, column);
-        }
-        if (reader.notes.every_line_has_more_fields) {
-          note_more_fields<syntax>(taken.number_end, data, columns - first_row);
-        }
-        next_line(data);
-        continue;
-      }
+      line_place at{p, column, previous_time};
+      const whole_line_outcome outcome = read_lines_again<syntax>(lines, at, straight_lines);
+      p = at.p;
+      column = at.column;
+      previous_time = at.previous_time;
+      if (outcome == whole_line_outcome::read) continue;
       if (outcome == whole_line_outcome::general && ++general_lines * 8 > p + 64) {
         whole_lines = false;
       }
@@ -289,7 +346,7 @@ template <class syntax, bool picks>
         note_more_fields<syntax>(number_end, data, columns - first_row);
       }
     }
-    next_line(data);
+    finish_line<syntax>(lines, data, p, column, previous_time);
   }
   result.line_count = p;
   if (p > 0) {

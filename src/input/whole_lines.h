@@ -215,13 +215,12 @@ template <class syntax, bool usual, bool shaped>
 // read_whole_line does, and `line.first_usual` when the first field is in
 // a usual shape; any field it cannot take leaves the line to the general
 // path (`general`), which reads it from its start and takes the notes; a
-// line that runs to the end of the bytes read, `skipped`.
+// line that runs to the end of the bytes read, `skipped`. Inlined into the
+// loop that reads such lines one after another (read_lines_again).
 template <class syntax>
-[[gnu::noinline]] whole_line_outcome read_whole_line_again(const char* c, const char* read_end,
-                                                           float* column, std::size_t row,
-                                                           std::size_t columns, bool index,
-                                                           bool try_usual, column_shapes& shapes,
-                                                           whole_line& line) {
+[[gnu::always_inline]] inline whole_line_outcome read_whole_line_again(
+    const char* c, const char* read_end, float* column, std::size_t row, std::size_t columns,
+    bool index, bool try_usual, column_shapes& shapes, whole_line& line) {
   using namespace whole_line_detail;
   whole_line_outcome outcome = whole_line_outcome::general;
   c = first_field<syntax>(c, read_end, index, line, outcome);
