@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -222,8 +224,22 @@ TEST(time_of_number_in_room, gives_time_of_field_seconds_or_leaves_the_field) {
     for (const bool relative : {false, true}) {
       for (const char mark : {'.', ','}) {
         // M stands for the mark.
-        std::vector<std::string> fields = {
-            "1700000000000", "1700000000010", "0M5", "M25", "7M", "M", "-", "00012M000500"};
+        std::vector<std::string> fields = {"1700000000000",
+                                           "1700000000010",
+                                           "0M5",
+                                           "M25",
+                                           "7M",
+                                           "M",
+                                           "-",
+                                           "00012M000500",
+                                           "+",
+                                           "-M",
+                                           "+M5",
+                                           "5Me3",
+                                           "Me5",
+                                           "4e39",
+                                           "-4e38",
+                                           "3M4028236e38"};
         for (std::string& field : fields) std::replace(field.begin(), field.end(), 'M', mark);
         for (int k = 0; k < 400; ++k) fields.push_back(field_of(mark));
         data_layout layout;
@@ -240,8 +256,19 @@ TEST(time_of_number_in_room, gives_time_of_field_seconds_or_leaves_the_field) {
                        << "\"" << fields[k] << "\", unit " << static_cast<int>(unit)
                        << (relative ? ", relative" : "") << ", mark " << mark);
           double seconds = -1;
-          if (time_of_number_in_room(line.data(), mark, seconds)) {
+          bool beyond_float = false;
+          const char* const end = time_of_number_in_room(line.data(), mark, seconds, beyond_float);
+          if (end != nullptr) {
             ++taken;
+            // The whole field, as a data field's parse takes it (the
+            // reader takes a time read so as that field).
+            EXPECT_EQ(end - line.data(), static_cast<std::ptrdiff_t>(fields[k].size()));
+            float value = 0;
+            const char* const data_end =
+                mark == ',' ? parse_data_number<','>(line.data(), line.data() + line.size(), value)
+                            : parse_data_number<'.'>(line.data(), line.data() + line.size(), value);
+            EXPECT_EQ(data_end, end) << "a data field's parse ends elsewhere";
+            EXPECT_EQ(beyond_float, std::isinf(value));
           } else {
             EXPECT_EQ(seconds, -1) << "left, yet changed";
             seconds = time_of_field(fields[k], mark);

@@ -256,7 +256,12 @@ std::string random_field(std::mt19937_64& rng, char delimiter, char mark, bool o
                                   "-16384",
                                   "1.7e-100",
                                   "123.456789",
-                                  "2.5x"};
+                                  "2.5x",
+                                  ".5",
+                                  "7.",
+                                  ".",
+                                  "+.5",
+                                  "-.e5"};
     field = others[rng() % std::size(others)];
     if (mark == ',') std::replace(field.begin(), field.end(), '.', ',');
     if (delimiter == 0 && field.empty()) field = "x";
@@ -518,6 +523,8 @@ TEST(read_data_lines, the_whole_line_path_reads_as_the_general_one) {
         }
       }
       EXPECT_EQ(a.fullest_line_fields, b.fullest_line_fields);
+      EXPECT_EQ(a.beyond_float, b.beyond_float);
+      EXPECT_EQ(a.first_beyond_float, b.first_beyond_float);
       EXPECT_EQ(a.first_data_line, b.first_data_line);
       EXPECT_EQ(a.last_data_line, b.last_data_line);
       const data_notes& x = a.notes;
@@ -536,6 +543,37 @@ TEST(read_data_lines, the_whole_line_path_reads_as_the_general_one) {
       EXPECT_EQ(x.every_line_has_more_fields, y.every_line_has_more_fields);
       EXPECT_EQ(x.fewest_fields, y.fewest_fields);
     }
+  }
+}
+
+// A time field beyond single precision, in a file whose lines the
+// whole-line path reads as times at once (days and "%.3f"), is counted as
+// beyond it, as the general path counts it, with its line; without such a
+// field none is.
+TEST(read_data_lines, a_time_beyond_single_precision_is_counted_on_either_path) {
+  struct time_case {
+    const char* time;  // of data line 150
+    int beyond;
+  };
+  const time_case cases[] = {{"4e39", 1}, {"-5e38", 1}, {"150", 0}};
+  for (const time_case& t : cases) {
+    SCOPED_TRACE(t.time);
+    std::string content;
+    for (int p = 0; p < 300; ++p) {
+      content += (p == 150 ? std::string(t.time) : std::to_string(p)) + ",0.125,-1.500\n";
+    }
+    data_layout layout;
+    layout.delimiter = ',';
+    layout.index = false;
+    layout.unit = time_unit::d;
+    std::vector<std::vector<float>> whole;
+    std::vector<std::vector<float>> general;
+    const data_read_result a = read_with(content, 3, layout, true, whole);
+    const data_read_result b = read_with(content, 3, layout, false, general);
+    EXPECT_EQ(a.beyond_float, t.beyond);
+    EXPECT_EQ(b.beyond_float, t.beyond);
+    EXPECT_EQ(a.first_beyond_float, b.first_beyond_float);
+    EXPECT_EQ(whole, general);
   }
 }
 

@@ -151,8 +151,10 @@ struct line_place {
 // line's outcome: `read` where it was taken, and else the outcome of the
 // line at `at`, which is not taken. One call for many lines, the place in
 // registers: read_lines' own work and a call a line took about 60
-// instructions a line.
-template <class syntax>
+// instructions a line. `converts_time`: lines.converts_time, a constant
+// here, so that lines without a time to convert pay nothing for it (3
+// instructions a field, callgrind).
+template <class syntax, bool converts_time>
 [[gnu::noinline]] whole_line_outcome read_lines_again(const line_setup& lines, line_place& at,
                                                       bool& straight_lines) {
   input_file_record& in = *reader.in;
@@ -168,9 +170,9 @@ template <class syntax>
     // Its first field is tried in the usual shapes unless the line before's
     // was in none; then every 32nd line, to find the usual shapes again.
     const bool try_usual = !straight_lines || here.p % 32 == 0;
-    outcome =
-        read_whole_line_again<syntax>(first, read_end, here.column, lines.first_row, lines.columns,
-                                      lines.index, try_usual, reader.shapes, taken);
+    outcome = read_whole_line_again<syntax>(first, read_end, here.column, lines.first_row,
+                                            lines.columns, lines.index, try_usual,
+                                            lines.converts_time, reader.shapes, taken);
     // A line whose first field is in no usual shape, or more than one field
     // after it: the next goes this way at once (read_whole_line would stop
     // at its first field, or read it in vain). One other field among usual
@@ -187,7 +189,7 @@ template <class syntax>
       learn_shapes_of_line<syntax>(first, taken.next);
     }
     const data_line data{first, taken.next, here.p};
-    if (lines.converts_time) {
+    if (converts_time && !taken.time_converted) {
       convert_time_in_place<syntax>(taken.first_field, read_end, data, here.column);
     }
     if (reader.notes.every_line_has_more_fields) {
@@ -276,7 +278,9 @@ template <class syntax, bool picks>
     }
     if (again) {
       line_place at{p, column, previous_time};
-      const whole_line_outcome outcome = read_lines_again<syntax>(lines, at, straight_lines);
+      const whole_line_outcome outcome =
+          converts_time ? read_lines_again<syntax, true>(lines, at, straight_lines)
+                        : read_lines_again<syntax, false>(lines, at, straight_lines);
       p = at.p;
       column = at.column;
       previous_time = at.previous_time;

@@ -290,7 +290,9 @@ template <class syntax>
 [[gnu::noinline]] void convert_time_in_place(const char* field, const char* read_end,
                                              const data_line& line, float* column) {
   double seconds = 0;
-  if (read_end - field >= straight_room && time_of_number_in_room(field, syntax::mark, seconds)) {
+  bool beyond_float = false;  // the field was read and counted already
+  if (read_end - field >= straight_room &&
+      time_of_number_in_room(field, syntax::mark, seconds, beyond_float) != nullptr) {
     column[0] = static_cast<float>(seconds);
     return;
   }

@@ -1,6 +1,7 @@
 // The time axis's origin, unit and days passed.
 #include "input/time_axis.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -88,33 +89,35 @@ double difference(const split_number& a, const split_number& b) {
   return static_cast<double>(a.whole - b.whole) + (a.fraction - b.fraction);
 }
 
-// `first` as split reads a field that is all number, with straight_room
-// bytes readable from it: [sign] digits [mark digits], 15 digits at most
-// on either side of the mark. False for every other shape (an exponent,
-// 16 digits and more), which split then reads from the field.
+// The number at `first` as split reads a field that is all number, with
+// straight_room bytes readable from it: [sign] digits [mark digits], 15
+// digits at most on either side of the mark and one at least. Returns
+// where it ends; null for every other shape (an exponent, 16 digits and
+// more), which split then reads from the field.
 template <char mark>
-bool split_in_room(const char* first, split_number& n) {
+const char* split_in_room(const char* first, split_number& n) {
   const bool negative = *first == '-';
   const char* const digits = first + (static_cast<int>(negative) | static_cast<int>(*first == '+'));
   const char* p = digits;
   std::uint64_t whole = 0;
-  if (!parse_detail::up_to_15_digits<true>(p, nullptr, whole)) return false;
+  if (!parse_detail::up_to_15_digits<true>(p, nullptr, whole)) return nullptr;
   double fraction = 0;
   if (*p == mark) {
     const char* const after = ++p;
     std::uint64_t fraction_digits = 0;
-    if (!parse_detail::up_to_15_digits<true>(p, nullptr, fraction_digits)) return false;
+    if (!parse_detail::up_to_15_digits<true>(p, nullptr, fraction_digits)) return nullptr;
+    if (p - digits == 1) return nullptr;  // the mark alone
     // The nearest double to the fraction, as the field's part after its
     // whole digits reads: both operands exact, one division.
     fraction = parse_detail::nearest_double(fraction_digits, -static_cast<int>(p - after));
   } else if (p == digits) {
-    return false;
+    return nullptr;
   }
   const char letter = static_cast<char>(*p | 0x20);
-  if (letter == 'e' || letter == 'd') return false;
+  if (letter == 'e' || letter == 'd') return nullptr;
   n.whole = negative ? -static_cast<std::int64_t>(whole) : static_cast<std::int64_t>(whole);
   n.fraction = negative ? -fraction : fraction;
-  return true;
+  return p;
 }
 
 struct time_axis_record {
@@ -153,18 +156,23 @@ double relative_seconds(const split_number& value) {
 }
 
 template <char mark>
-bool time_in_room(const char* first, double& seconds) {
+const char* time_in_room(const char* first, double& seconds, bool& beyond_float) {
   if (!axis.relative) {
     double value = 0;
     const char* stop = nullptr;
-    if (!parse_straight_double<mark, true>(first, first + straight_room, value, stop)) return false;
+    if (!parse_straight_double<mark, true>(first, first + straight_room, value, stop)) {
+      return nullptr;
+    }
     seconds = value / axis.divisor * axis.multiplier;
-    return true;
+    beyond_float = std::isinf(static_cast<float>(value));
+    return stop;
   }
   split_number value;
-  if (!split_in_room<mark>(first, value)) return false;
+  const char* const end = split_in_room<mark>(first, value);
+  if (end == nullptr) return nullptr;
   seconds = relative_seconds(value);
-  return true;
+  beyond_float = false;  // 15 digits at most before the mark
+  return end;
 }
 
 }  // namespace
@@ -177,8 +185,10 @@ double time_of_field(std::string_view field, char mark) {
   return relative_seconds(split(field, mark));
 }
 
-bool time_of_number_in_room(const char* first, char mark, double& seconds) {
-  return mark == ',' ? time_in_room<','>(first, seconds) : time_in_room<'.'>(first, seconds);
+const char* time_of_number_in_room(const char* first, char mark, double& seconds,
+                                   bool& beyond_float) {
+  return mark == ',' ? time_in_room<','>(first, seconds, beyond_float)
+                     : time_in_room<'.'>(first, seconds, beyond_float);
 }
 
 double first_time_as_written() {

@@ -19,13 +19,17 @@ void start_time_axis(const data_layout& layout);
 // the difference, so that stamps of 13 to 19 digits keep every step.
 double time_of_field(std::string_view field, char mark);
 
-// time_of_field for a time field that starts at `first` and holds a number
-// alone, ended by a byte that is no part of one, with straight_room bytes
-// readable from `first`: sets `seconds` and returns true for the shapes
-// exporters write (numbers in the straight tier's shapes; for relative
-// times, digits with a fraction or without), read in place; false, nothing
-// changed, for every other (time_of_field then reads it).
-bool time_of_number_in_room(const char* first, char mark, double& seconds);
+// time_of_field for the number at `first`, with straight_room bytes
+// readable from there, in the shapes exporters write (numbers in the
+// straight tier's shapes; for relative times, digits with a fraction or
+// without), read in place: sets `seconds`, and `beyond_float` to whether
+// the number as written is beyond single precision (as a data field's
+// parse counts it), and returns where the number ends (the caller checks
+// that this ends the field); null, nothing changed, for every other shape
+// (time_of_field then reads it). A number it takes is one a data field's
+// parse takes whole.
+const char* time_of_number_in_room(const char* first, char mark, double& seconds,
+                                   bool& beyond_float);
 
 // The first time field's number read since start_time_axis, as written (in
 // the layout's unit, not counted from itself); 0 before any.

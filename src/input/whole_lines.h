@@ -19,6 +19,7 @@
 #include "input/column_shapes.h"
 #include "input/field_syntax.h"
 #include "input/sample_table.h"
+#include "input/time_axis.h"
 #include "number/number_parse.h"
 
 // What read_whole_line made of a line.
@@ -36,6 +37,7 @@ struct whole_line {
   const char* first_field = nullptr;  // where the first field read starts (the time, where read)
   bool first_usual = false;           // read_whole_line_again: the first field was in a usual shape
   int other_fields = 0;               // and how many after it were in none
+  bool time_converted = false;        // read_whole_line_again: the time field was read as a time
 };
 
 namespace whole_line_detail {
@@ -215,12 +217,15 @@ template <class syntax, bool usual, bool shaped>
 // read_whole_line does, and `line.first_usual` when the first field is in
 // a usual shape; any field it cannot take leaves the line to the general
 // path (`general`), which reads it from its start and takes the notes; a
-// line that runs to the end of the bytes read, `skipped`. Inlined into the
-// loop that reads such lines one after another (read_lines_again).
+// line that runs to the end of the bytes read, `skipped`. With
+// `converts_time`, a first field in no usual shape is read as the time
+// (time_of_number_in_room), its seconds in the first row, and
+// `line.time_converted` set. Inlined into the loop that reads such lines
+// one after another (read_lines_again).
 template <class syntax>
 [[gnu::always_inline]] inline whole_line_outcome read_whole_line_again(
     const char* c, const char* read_end, float* column, std::size_t row, std::size_t columns,
-    bool index, bool try_usual, column_shapes& shapes, whole_line& line) {
+    bool index, bool try_usual, bool converts_time, column_shapes& shapes, whole_line& line) {
   using namespace whole_line_detail;
   whole_line_outcome outcome = whole_line_outcome::general;
   c = first_field<syntax>(c, read_end, index, line, outcome);
@@ -240,6 +245,19 @@ template <class syntax>
     }
   }
   line.first_usual = end != nullptr;
+  // A time to convert, in no usual shape, is read as a time at once (not
+  // into single precision, then once more as a time); the loop checks
+  // that its number ends the field, as for any other.
+  if (converts_time && end == nullptr && read_end - c >= straight_room) {
+    double seconds = 0;
+    bool beyond_float = false;
+    end = time_of_number_in_room(c, syntax::mark, seconds, beyond_float);
+    if (end != nullptr) {
+      *value = static_cast<float>(seconds);
+      if (beyond_float) ++parse_detail::numbers_beyond_float;
+      line.time_converted = true;
+    }
+  }
   column_shape* const shape = shapes.column + row;
   if (line.first_usual) {
     return read_fields_again<syntax, true, false>(c, end, read_end, value, last_value, shape, line);
