@@ -154,13 +154,18 @@ inline void learn_column_shape(column_shape& shape, const char* first, const cha
   // of two words nothing (asked first, 1 to 3 instructions a field more).
   if (shape.one_word) {
     if (shape.count) {
-      // 1 to 7 digits, as many as there are (8 leave no byte to end them).
-      const std::uint64_t non_digits = non_digit_bytes(word);
-      if ((non_digits & 0x80) != 0 || non_digits == 0) return nullptr;
-      const int run = std::countr_zero(non_digits) >> 3;
-      const auto exact = static_cast<double>(static_cast<std::int64_t>(digits_value(word, run)));
-      value = static_cast<float>(exact / shape.divisor[static_cast<int>(negative)]);
-      return p + run;
+      // 1 to 7 digits, as many as there are (8 leave no byte to end them):
+      // the lowest top bit of a byte that is no digit at bit 15 to 63.
+      const std::uint64_t x = word ^ repeat_byte('0');
+      const int stop = std::countr_zero(non_digit_bytes(word));
+      if (static_cast<unsigned>(stop - 15) > 48u) return nullptr;
+      // The digits as the top bytes, zeros before them; below 2^24, so
+      // exact in a float, its sign set as written ("-0" is -0).
+      const auto count =
+          static_cast<float>(static_cast<std::int64_t>(eight_digit_value(x << (71 - stop))));
+      const std::uint32_t sign_bit = static_cast<std::uint32_t>(negative) << 31;
+      value = std::bit_cast<float>(std::bit_cast<std::uint32_t>(count) | sign_bit);
+      return p + (stop >> 3);
     }
   }
   const std::uint64_t x0 = word ^ shape.pattern[0];

@@ -174,19 +174,26 @@ template <class syntax, bool usual, bool shaped>
     if (usual && end == nullptr && read_end - c >= data_number_room) {
       end = parse_usual_number<syntax::mark>(c, *value);
     }
+    if (shaped && end == nullptr && c < roomy_until) {  // an unlearnt shape takes no field
+      end = parse_shaped_number(c, *shape, *value);
+      // A field in its shape with a separator after it, not the last: the
+      // next field at once (the checks below cost 8 instructions a field).
+      if (end != nullptr && value != last_value &&
+          separator_bytes<syntax::delimiter>[static_cast<unsigned char>(*end)]) {
+        c = end + 1;
+        value += block_lines;
+        ++shape;
+        end = nullptr;
+        continue;
+      }
+      if (end != nullptr && !field_end_bytes<syntax::delimiter>[static_cast<unsigned char>(*end)]) {
+        end = nullptr;
+      }
+      if (end == nullptr) ++shape->misses;
+    }
     if (end == nullptr) {
       if (usual) ++line.other_fields;
-      if (c < roomy_until) {
-        if (shaped) {  // an unlearnt shape takes no field
-          end = parse_shaped_number(c, *shape, *value);
-          if (end != nullptr &&
-              !field_end_bytes<syntax::delimiter>[static_cast<unsigned char>(*end)]) {
-            end = nullptr;
-          }
-          if (end == nullptr) ++shape->misses;
-        }
-        if (end == nullptr) parse_straight_number<syntax::mark, true>(c, read_end, *value, end);
-      }
+      if (c < roomy_until) parse_straight_number<syntax::mark, true>(c, read_end, *value, end);
       if (end == nullptr) {
         end = parse_data_number_general<syntax::mark>(c, read_end, *value);
         if (end == c) return whole_line_outcome::general;
