@@ -336,13 +336,28 @@ std::string steady_field(std::mt19937_64& rng, char mark, int k) {
   return field;
 }
 
+// A time field of `width` digits (milliseconds as counts, epoch stamps),
+// now and then one fewer, with a sign, or with a fraction.
+std::string whole_time_field(std::mt19937_64& rng, char mark, int width) {
+  std::string field;
+  const int odd = static_cast<int>(rng() % 40);
+  if (odd == 0) field += '-';
+  if (odd == 1) field += '+';
+  const int count = width - (odd == 2 ? 1 : 0);
+  for (int n = 0; n < count; ++n) field += static_cast<char>('0' + rng() % 10);
+  if (odd == 3) field += std::string(1, mark) + "5";
+  return field;
+}
+
 // A random data file of `syntax` with lines of `fields` fields after an
 // index: mostly usual, some short, long, blank, with other, doubled or
 // wrong separators or other line ends. With `exporter_runs`, every other
 // run of 30 lines holds fields as other exporters write them; with
-// `steady`, every line, each column in a shape of its own.
+// `steady`, every line, each column in a shape of its own, the first (the
+// time) of `whole_time` digits where that is not 0 (now and then one
+// fewer, a sign, or a fraction).
 std::string random_lines(std::mt19937_64& rng, char delimiter, char mark, int fields, int lines,
-                         bool exporter_runs = false, bool steady = false) {
+                         bool exporter_runs = false, bool steady = false, int whole_time = 0) {
   const std::string separator = delimiter == 0 ? " " : std::string(1, delimiter);
   std::string text;
   for (int p = 0; p < lines; ++p) {
@@ -366,7 +381,8 @@ std::string random_lines(std::mt19937_64& rng, char delimiter, char mark, int fi
       // One line in ten starts in another shape: the whole-line path reads
       // its fields the general tier's way.
       if (steady) {
-        line += steady_field(rng, mark, k);
+        line += k == 0 && whole_time != 0 ? whole_time_field(rng, mark, whole_time)
+                                          : steady_field(rng, mark, k);
       } else {
         line += exporter_runs && p / 30 % 2 == 1
                     ? exporter_field(rng, mark)
@@ -491,13 +507,15 @@ TEST(read_data_lines, the_whole_line_path_reads_as_the_general_one) {
     // the whole-line path reads once more, field by field; 6 and 7 with
     // times to convert, which it reads from the field it found; 8 and 9
     // with each column in a shape of its own, learnt and read at fixed
-    // places, over 700 lines (the shapes are learnt again every 256).
-    for (int variant = 0; variant < 10; ++variant) {
+    // places, over 700 lines (the shapes are learnt again every 256); 10
+    // to 13 so, with times to convert that are whole numbers of 4 and 13
+    // digits, which it reads in the time column's shape.
+    for (int variant = 0; variant < 14; ++variant) {
       data_layout layout;
       layout.delimiter = syntax.delimiter;
       layout.decimal_comma = syntax.decimal_comma;
       layout.index = variant % 3 != 1;
-      if (variant % 3 == 2) layout.rate = 1000;
+      if (variant % 3 == 2 && variant < 10) layout.rate = 1000;
       if (variant >= 6) {
         layout.unit = variant % 2 == 0 ? time_unit::ms : time_unit::ns;
         layout.relative_time = variant % 2 == 0;
@@ -505,9 +523,10 @@ TEST(read_data_lines, the_whole_line_path_reads_as_the_general_one) {
       const int columns = 2 + static_cast<int>(rng() % 15);
       const int fields = layout.fields_asked(columns) - (layout.index ? 0 : 1);
       const bool steady = variant >= 8;
+      const int whole_time = variant < 10 ? 0 : variant < 12 ? 4 : 13;
       const std::string content =
           random_lines(rng, syntax.delimiter, syntax.decimal_comma ? ',' : '.', fields,
-                       steady ? 700 : 400, variant >= 3, steady);
+                       steady ? 700 : 400, variant >= 3, steady, whole_time);
       SCOPED_TRACE(std::to_string(int{syntax.delimiter}) + (syntax.decimal_comma ? " comma" : "") +
                    " variant " + std::to_string(variant) + "\n" + content.substr(0, 300));
       std::vector<std::vector<float>> whole;

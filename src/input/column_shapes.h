@@ -137,6 +137,49 @@ inline void learn_column_shape(column_shape& shape, const char* first, const cha
   shape = learnt;
 }
 
+namespace shape_detail {
+
+// A count of 1 to 7 digits, as many as `word` (the bytes after the sign)
+// starts with (8 leave no byte to end them): sets `count` and returns how
+// many bytes it takes; 0 where it holds no count.
+[[gnu::always_inline]] inline int count_in(std::uint64_t word, std::uint64_t& count) {
+  using namespace parse_detail;
+  // The lowest top bit of a byte that is no digit: at bit 15 to 63.
+  const int stop = std::countr_zero(non_digit_bytes(word));
+  if (static_cast<unsigned>(stop - 15) > 48u) return 0;
+  // The digits as the top bytes, zeros before them.
+  count = eight_digit_value((word ^ repeat_byte('0')) << (71 - stop));
+  return stop >> 3;
+}
+
+// The digits of a number in `shape` of two words, or of one with an
+// exponent, at `p` (after its sign; `word` its first 8 bytes): true, with
+// `mantissa` set, where every byte is in the shape.
+[[gnu::always_inline]] inline bool mantissa_in(const char* p, std::uint64_t word,
+                                               const column_shape& shape, std::uint64_t& mantissa) {
+  using namespace parse_detail;
+  const std::uint64_t x0 = word ^ shape.pattern[0];
+  std::uint64_t out_of_range = ((x0 + shape.limits[0]) | x0) & shape.checked[0];
+  std::uint64_t x1 = 0;
+  if (shape.size > 8) {
+    x1 = load8(p + 8) ^ shape.pattern[1];
+    out_of_range |= ((x1 + shape.limits[1]) | x1) & shape.checked[1];
+  }
+  if (out_of_range != 0) return false;
+  // The digits in a row: the mark's byte taken out, the bytes after it
+  // moved down over it.
+  const std::uint64_t low = shape.before_mark;
+  const std::uint64_t row = (x0 & low) | (((x0 >> 8) | (x1 << 56)) & ~low);
+  mantissa = eight_digit_value(row << shape.first_shift);
+  if (shape.digits > 8) {
+    const std::uint64_t tail = (x1 >> (8 * shape.mark_bytes)) << shape.tail_shift;
+    mantissa = mantissa * shape.tail_power + eight_digit_value(tail);
+  }
+  return true;
+}
+
+}  // namespace shape_detail
+
 // The number in `shape` at `first`, with shaped_room bytes readable from
 // there (the mark is the shape's): sets `value` (rounded as parse_number's
 // double is to float, a number beyond single precision counted) and
@@ -154,46 +197,27 @@ inline void learn_column_shape(column_shape& shape, const char* first, const cha
   // of two words nothing (asked first, 1 to 3 instructions a field more).
   if (shape.one_word) {
     if (shape.count) {
-      // 1 to 7 digits, as many as there are (8 leave no byte to end them):
-      // the lowest top bit of a byte that is no digit at bit 15 to 63.
-      const std::uint64_t x = word ^ repeat_byte('0');
-      const int stop = std::countr_zero(non_digit_bytes(word));
-      if (static_cast<unsigned>(stop - 15) > 48u) return nullptr;
-      // The digits as the top bytes, zeros before them; below 2^24, so
-      // exact in a float, its sign set as written ("-0" is -0).
-      const auto count =
-          static_cast<float>(static_cast<std::int64_t>(eight_digit_value(x << (71 - stop))));
+      std::uint64_t digits = 0;
+      const int size = shape_detail::count_in(word, digits);
+      if (size == 0) return nullptr;
+      // Below 2^24: exact in a float, its sign set as written ("-0" is -0).
+      const auto count = static_cast<float>(static_cast<std::int64_t>(digits));
       const std::uint32_t sign_bit = static_cast<std::uint32_t>(negative) << 31;
       value = std::bit_cast<float>(std::bit_cast<std::uint32_t>(count) | sign_bit);
-      return p + (stop >> 3);
+      return p + size;
     }
-  }
-  const std::uint64_t x0 = word ^ shape.pattern[0];
-  std::uint64_t out_of_range = ((x0 + shape.limits[0]) | x0) & shape.checked[0];
-  const std::uint64_t low = shape.before_mark;
-  if (shape.one_word) {
     // "%.3f": one word, no exponent.
-    if (out_of_range != 0) return nullptr;
+    const std::uint64_t x0 = word ^ shape.pattern[0];
+    if ((((x0 + shape.limits[0]) | x0) & shape.checked[0]) != 0) return nullptr;
+    const std::uint64_t low = shape.before_mark;
     const std::uint64_t row = (x0 & low) | ((x0 >> 8) & ~low);
     const std::uint64_t mantissa = eight_digit_value(row << shape.first_shift);
     const auto exact = static_cast<double>(static_cast<std::int64_t>(mantissa));
     value = static_cast<float>(exact / shape.divisor[static_cast<int>(negative)]);
     return p + shape.size;
   }
-  std::uint64_t x1 = 0;
-  if (shape.size > 8) {
-    x1 = load8(p + 8) ^ shape.pattern[1];
-    out_of_range |= ((x1 + shape.limits[1]) | x1) & shape.checked[1];
-  }
-  if (out_of_range != 0) return nullptr;
-  // The digits in a row: the mark's byte taken out, the bytes after it
-  // moved down over it.
-  const std::uint64_t row = (x0 & low) | (((x0 >> 8) | (x1 << 56)) & ~low);
-  std::uint64_t mantissa = eight_digit_value(row << shape.first_shift);
-  if (shape.digits > 8) {
-    const std::uint64_t tail = (x1 >> (8 * shape.mark_bytes)) << shape.tail_shift;
-    mantissa = mantissa * shape.tail_power + eight_digit_value(tail);
-  }
+  std::uint64_t mantissa = 0;
+  if (!shape_detail::mantissa_in(p, word, shape, mantissa)) return nullptr;
   // Below 2^53: exact in a double, one operation rounds it.
   const auto exact = static_cast<double>(static_cast<std::int64_t>(mantissa));
   const char* const end = p + shape.size;
@@ -217,5 +241,35 @@ inline void learn_column_shape(column_shape& shape, const char* first, const cha
   value =
       static_cast<float>(std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | sign_bit));
   if (shape.exponent_digits != 0 && std::isinf(value)) ++numbers_beyond_float;
+  return end;
+}
+
+// Whether the numbers of `shape` are whole: digits alone, no mark and no
+// exponent (a count, or digits of a fixed width).
+inline bool whole_shape(const column_shape& shape) {
+  return shape.size != 0 && shape.mark_bytes == 0 && shape.exponent_digits == 0;
+}
+
+// The whole number in `shape` at `first` (whole_shape), with shaped_room
+// bytes readable from there: sets `whole` and returns where it ends, for
+// the caller to check that this ends the field; null where the bytes are
+// not in the shape.
+[[gnu::always_inline]] inline const char* parse_shaped_whole(const char* first,
+                                                             const column_shape& shape,
+                                                             std::int64_t& whole) {
+  const bool negative = *first == '-';
+  const char* const p = first + static_cast<int>(negative);
+  const std::uint64_t word = parse_detail::load8(p);
+  std::uint64_t digits = 0;
+  const char* end = nullptr;
+  if (shape.count) {
+    const int size = shape_detail::count_in(word, digits);
+    if (size == 0) return nullptr;
+    end = p + size;
+  } else {
+    if (!shape_detail::mantissa_in(p, word, shape, digits)) return nullptr;
+    end = p + shape.size;
+  }
+  whole = negative ? -static_cast<std::int64_t>(digits) : static_cast<std::int64_t>(digits);
   return end;
 }

@@ -163,6 +163,10 @@ template <class syntax, bool converts_time>
   const char* const read_end = input_read_end(in);
   const std::int32_t room_end = reader.room_end;
   line_place here = at;
+  // Times are read as times by the fields' loop once the origin of
+  // relative times is set (by the first data line, read the general way),
+  // so that no line the general path then leaves out sets it.
+  const bool time_in_loop = converts_time && time_origin_known();
   const char* first = unread_input(in);
   whole_line_outcome outcome = whole_line_outcome::read;
   for (;;) {
@@ -170,9 +174,9 @@ template <class syntax, bool converts_time>
     // Its first field is tried in the usual shapes unless the line before's
     // was in none; then every 32nd line, to find the usual shapes again.
     const bool try_usual = !straight_lines || here.p % 32 == 0;
-    outcome = read_whole_line_again<syntax>(first, read_end, here.column, lines.first_row,
-                                            lines.columns, lines.index, try_usual,
-                                            lines.converts_time, reader.shapes, taken);
+    outcome =
+        read_whole_line_again<syntax>(first, read_end, here.column, lines.first_row, lines.columns,
+                                      lines.index, try_usual, time_in_loop, reader.shapes, taken);
     // A line whose first field is in no usual shape, or more than one field
     // after it: the next goes this way at once (read_whole_line would stop
     // at its first field, or read it in vain). One other field among usual

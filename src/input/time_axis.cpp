@@ -191,6 +191,15 @@ const char* time_of_number_in_room(const char* first, char mark, double& seconds
                      : time_in_room<'.'>(first, seconds, beyond_float);
 }
 
+double time_of_whole_number(std::int64_t whole) {
+  if (!axis.relative) return static_cast<double>(whole) / axis.divisor * axis.multiplier;
+  return relative_seconds({whole, 0});
+}
+
+bool time_origin_known() {
+  return !axis.relative || axis.origin_set;
+}
+
 double first_time_as_written() {
   return static_cast<double>(axis.first_value.whole) + axis.first_value.fraction;
 }

@@ -31,6 +31,14 @@ double time_of_field(std::string_view field, char mark);
 const char* time_of_number_in_room(const char* first, char mark, double& seconds,
                                    bool& beyond_float);
 
+// time_of_field for a time field that holds the whole number `whole`, of
+// 15 digits at most.
+double time_of_whole_number(std::int64_t whole);
+
+// Whether a time field's number is converted without setting the origin
+// of relative times: they are not relative, or the origin is set.
+bool time_origin_known();
+
 // The first time field's number read since start_time_axis, as written (in
 // the layout's unit, not counted from itself); 0 before any.
 double first_time_as_written();

@@ -255,17 +255,30 @@ template <class syntax>
   // A time to convert, in no usual shape, is read as a time at once (not
   // into single precision, then once more as a time); the loop checks
   // that its number ends the field, as for any other.
+  column_shape* const shape = shapes.column + row;
   if (converts_time && end == nullptr && read_end - c >= straight_room) {
-    double seconds = 0;
-    bool beyond_float = false;
-    end = time_of_number_in_room(c, syntax::mark, seconds, beyond_float);
-    if (end != nullptr) {
-      *value = static_cast<float>(seconds);
-      if (beyond_float) ++parse_detail::numbers_beyond_float;
-      line.time_converted = true;
+    // Whole numbers (counts of milliseconds, epoch stamps) in the time
+    // column's shape, every other as time_of_field reads it. (A whole
+    // number before a mark leaves the line to the general path.)
+    if (whole_shape(*shape)) {
+      std::int64_t whole = 0;
+      end = parse_shaped_whole(c, *shape, whole);
+      if (end != nullptr) {
+        *value = static_cast<float>(time_of_whole_number(whole));
+        line.time_converted = true;
+      }
+    }
+    if (end == nullptr) {
+      double seconds = 0;
+      bool beyond_float = false;
+      end = time_of_number_in_room(c, syntax::mark, seconds, beyond_float);
+      if (end != nullptr) {
+        *value = static_cast<float>(seconds);
+        if (beyond_float) ++parse_detail::numbers_beyond_float;
+        line.time_converted = true;
+      }
     }
   }
-  column_shape* const shape = shapes.column + row;
   if (line.first_usual) {
     return read_fields_again<syntax, true, false>(c, end, read_end, value, last_value, shape, line);
   }
