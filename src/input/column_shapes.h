@@ -221,26 +221,33 @@ namespace shape_detail {
   // Below 2^53: exact in a double, one operation rounds it.
   const auto exact = static_cast<double>(static_cast<std::int64_t>(mantissa));
   const char* const end = p + shape.size;
-  double magnitude = 0;
   if (shape.exponent_digits == 0) {
-    magnitude = exact / shape.divisor[0];
-  } else {
-    // One to three digits before the end, each 0 to 9 (checked above).
-    const int digits = shape.exponent_digits;
-    int exponent = end[-1] - '0';
-    if (digits >= 2) exponent += 10 * (end[-2] - '0');
-    if (digits == 3) exponent += 100 * (end[-3] - '0');
-    if (shape.exponent_sign != 0) {
-      const auto sign = static_cast<unsigned char>(p[shape.exponent_sign]);
-      if (((sign - '+') & ~2u) != 0) return nullptr;  // '+' or '-' alone
-      if (sign == '-') exponent = -exponent;
-    }
-    if (!nearest_magnitude<true>(mantissa, shape.scale + exponent, magnitude)) return nullptr;
+    value = static_cast<float>(exact / shape.divisor[static_cast<int>(negative)]);
+    return end;
   }
+  // One to three digits before the end, each 0 to 9 (checked above).
+  const int digits = shape.exponent_digits;
+  int exponent = end[-1] - '0';
+  if (digits >= 2) exponent += 10 * (end[-2] - '0');
+  if (digits == 3) exponent += 100 * (end[-3] - '0');
+  if (shape.exponent_sign != 0) {
+    const auto sign = static_cast<unsigned char>(p[shape.exponent_sign]);
+    if (((sign - '+') & ~2u) != 0) return nullptr;  // '+' or '-' alone
+    if (sign == '-') exponent = -exponent;
+  }
+  const int scale = shape.scale + exponent;
+  if (static_cast<unsigned>(scale + 22) <= 44u) {
+    // Within 10^37 in magnitude: no float's infinity.
+    value = static_cast<float>(exact * exact_times[signed_power_at(scale, negative)] /
+                               exact_over[static_cast<std::size_t>(scale + 22)]);
+    return end;
+  }
+  double magnitude = 0;
+  if (!wide_magnitude<true>(mantissa, scale, magnitude)) return nullptr;
   const std::uint64_t sign_bit = static_cast<std::uint64_t>(negative) << 63;
   value =
       static_cast<float>(std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | sign_bit));
-  if (shape.exponent_digits != 0 && std::isinf(value)) ++numbers_beyond_float;
+  if (std::isinf(value)) ++numbers_beyond_float;
   return end;
 }
 

@@ -49,6 +49,30 @@ constexpr std::size_t signed_power_at(int k, std::size_t negative) {
   return 2 * static_cast<std::size_t>(k + 22) + negative;
 }
 
+// Two exact steps for a mantissa below 2^53 at the scale k (-22..22) and
+// a sign (0 or 1): mantissa * exact_times[signed_power_at(k, negative)] /
+// exact_over[k + 22] is the double nearest to the number, with its sign,
+// in one rounding (for k >= 0 the product, by +-10^k, and a division by
+// 1; for k < 0 a product by +-1 and the division by 10^-k), without a
+// branch on k's sign.
+inline constexpr auto exact_times = [] {
+  std::array<double, signed_powers_of_ten.size()> t{};
+  for (int k = -22; k <= 22; ++k) {
+    const double times = k >= 0 ? powers_of_ten[static_cast<std::size_t>(k + 22)] : 1.0;
+    t[signed_power_at(k, 0)] = times;
+    t[signed_power_at(k, 1)] = -times;
+  }
+  return t;
+}();
+inline constexpr auto exact_over = [] {
+  std::array<double, powers_of_ten.size()> t{};
+  for (int k = -22; k <= 22; ++k) {
+    t[static_cast<std::size_t>(k + 22)] =
+        k < 0 ? powers_of_ten[static_cast<std::size_t>(22 - k)] : 1.0;
+  }
+  return t;
+}();
+
 // Where the power for the scale of "%.7e" (its exponent less 7) is in
 // signed_powers_of_ten, plus 2 (so that 0 is none), for a positive number,
 // from the exponent's bytes after its letter, each xor '0' and the sign xor
