@@ -17,6 +17,8 @@
 //             digits, signed or not (1.5e-5, 2.25E0, 3.5e+101)   (none)
 //   comma     time and 4 channels of short decimals with decimal commas,
 //             semicolons (-0,125)                         --no-index --delimiter=; --decimal-comma
+//   clock     clock stamps and 3 channels of 3 decimals, commas, as
+//             loggers write them (10:58:00.008,0.123)     --no-index --delimiter=,
 //   mixed     the canonical layout's 16 channels, one line in eight with
 //             one field of another shape (-0.25, 2.5E-01, 2500, -0.250)
 //                                                         (none)
@@ -101,6 +103,15 @@ int main(int argc, char** argv) {
         *std::strchr(text, '.') = ',';
         std::printf(";%s", text);
       }
+    } else if (shape == "clock") {
+      // From 10:58:00.000 on, a stamp each 10 ms, past midnight at the end
+      // of a long recording.
+      const std::int64_t ms = (std::int64_t{10} * 3600 + 58 * 60) * 1000 + i * 10;
+      const std::int64_t of_day = ms % (std::int64_t{86400} * 1000);
+      std::printf("%02d:%02d:%02d.%03d", static_cast<int>(of_day / 3600000),
+                  static_cast<int>(of_day / 60000 % 60), static_cast<int>(of_day / 1000 % 60),
+                  static_cast<int>(of_day % 1000));
+      for (int k = 0; k < 3; ++k) std::printf(",%.3f", value());
     } else if (shape == "mixed") {
       // As the canonical recording (make_input), 16 channels of "%.7e"
       // and "%.6f", but one line in eight holds one field in a shape of

@@ -25,6 +25,7 @@ shapes=(
   "repr||4|6"
   "exponent||4|6"
   "comma|--no-index --delimiter=; --decimal-comma|4|5"
+  "clock|--no-index --delimiter=,|3|4"
   "mixed||16|18"
 )
 

@@ -349,13 +349,45 @@ std::string whole_time_field(std::mt19937_64& rng, char mark, int width) {
   return field;
 }
 
+// The clock stamp of data line `p` as loggers write it, 10 ms after the
+// line before's from 23:59:58 on (so past midnight), now and then another
+// way: dated, with a blank before the clock (delimited), a colon before
+// the fraction, a comma, in quotes, no stamp, a number, a blank after it.
+std::string clock_stamp_field(std::mt19937_64& rng, char delimiter, int p) {
+  const int ms = (86398 * 1000 + p * 10) % (86400 * 1000);
+  char clock[32];
+  std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", ms / 3600000, ms / 60000 % 60,
+                ms / 1000 % 60);
+  const std::string fraction = std::to_string(1000 + ms % 1000).substr(1);
+  switch (rng() % 40) {
+    case 0:
+      return "2023-10-26T" + std::string(clock) + "." + fraction + "Z";
+    case 1:
+      return (delimiter != 0 ? "2023-10-26 " : "2023-10-26T") + std::string(clock);
+    case 2:
+      return std::string(clock) + ":" + fraction + "0";
+    case 3:
+      return delimiter == ',' ? std::string(clock) : std::string(clock) + "," + fraction;
+    case 4:
+      return delimiter != 0 ? "\"" + std::string(clock) + "\"" : std::string(clock);
+    case 5:
+      return "25:61:00";
+    case 6:
+      return std::to_string(p);
+    case 7:
+      return delimiter != 0 ? std::string(clock) + " " : std::string(clock);
+    default:
+      return std::string(clock) + "." + fraction;
+  }
+}
+
 // A random data file of `syntax` with lines of `fields` fields after an
 // index: mostly usual, some short, long, blank, with other, doubled or
 // wrong separators or other line ends. With `exporter_runs`, every other
 // run of 30 lines holds fields as other exporters write them; with
 // `steady`, every line, each column in a shape of its own, the first (the
-// time) of `whole_time` digits where that is not 0 (now and then one
-// fewer, a sign, or a fraction).
+// time) of `whole_time` digits where that is above 0 (now and then one
+// fewer, a sign, or a fraction), and a clock stamp where it is -1.
 std::string random_lines(std::mt19937_64& rng, char delimiter, char mark, int fields, int lines,
                          bool exporter_runs = false, bool steady = false, int whole_time = 0) {
   const std::string separator = delimiter == 0 ? " " : std::string(1, delimiter);
@@ -381,8 +413,13 @@ std::string random_lines(std::mt19937_64& rng, char delimiter, char mark, int fi
       // One line in ten starts in another shape: the whole-line path reads
       // its fields the general tier's way.
       if (steady) {
-        line += k == 0 && whole_time != 0 ? whole_time_field(rng, mark, whole_time)
-                                          : steady_field(rng, mark, k);
+        if (k == 0 && whole_time > 0) {
+          line += whole_time_field(rng, mark, whole_time);
+        } else if (k == 0 && whole_time < 0) {
+          line += clock_stamp_field(rng, delimiter, p);
+        } else {
+          line += steady_field(rng, mark, k);
+        }
       } else {
         line += exporter_runs && p / 30 % 2 == 1
                     ? exporter_field(rng, mark)
@@ -509,21 +546,23 @@ TEST(read_data_lines, the_whole_line_path_reads_as_the_general_one) {
     // with each column in a shape of its own, learnt and read at fixed
     // places, over 700 lines (the shapes are learnt again every 256); 10
     // to 13 so, with times to convert that are whole numbers of 4 and 13
-    // digits, which it reads in the time column's shape.
-    for (int variant = 0; variant < 14; ++variant) {
+    // digits, which it reads in the time column's shape; 14 and 15 with
+    // clock stamps, which it reads in place once the general path has read
+    // one (15 with a unit as well, which stamps do not take).
+    for (int variant = 0; variant < 16; ++variant) {
       data_layout layout;
       layout.delimiter = syntax.delimiter;
       layout.decimal_comma = syntax.decimal_comma;
       layout.index = variant % 3 != 1;
       if (variant % 3 == 2 && variant < 10) layout.rate = 1000;
-      if (variant >= 6) {
+      if (variant >= 6 && variant != 14) {
         layout.unit = variant % 2 == 0 ? time_unit::ms : time_unit::ns;
         layout.relative_time = variant % 2 == 0;
       }
       const int columns = 2 + static_cast<int>(rng() % 15);
       const int fields = layout.fields_asked(columns) - (layout.index ? 0 : 1);
       const bool steady = variant >= 8;
-      const int whole_time = variant < 10 ? 0 : variant < 12 ? 4 : 13;
+      const int whole_time = variant < 10 ? 0 : variant < 12 ? 4 : variant < 14 ? 13 : -1;
       const std::string content =
           random_lines(rng, syntax.delimiter, syntax.decimal_comma ? ',' : '.', fields,
                        steady ? 700 : 400, variant >= 3, steady, whole_time);
@@ -554,6 +593,9 @@ TEST(read_data_lines, the_whole_line_path_reads_as_the_general_one) {
         EXPECT_EQ(p->first_line, q->first_line);
         EXPECT_EQ(p->first_text, q->first_text);
       }
+      EXPECT_EQ(x.clock_stamps.count, y.clock_stamps.count);
+      EXPECT_EQ(x.clock_stamps.first_line, y.clock_stamps.first_line);
+      EXPECT_EQ(x.clock_stamps.first_text, y.clock_stamps.first_text);
       EXPECT_EQ(x.time_not_increasing.found, y.time_not_increasing.found);
       EXPECT_EQ(x.time_not_increasing.line, y.time_not_increasing.line);
       EXPECT_EQ(x.time_not_increasing.increases_as_read, y.time_not_increasing.increases_as_read);

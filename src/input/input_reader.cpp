@@ -151,10 +151,11 @@ struct line_place {
 // line's outcome: `read` where it was taken, and else the outcome of the
 // line at `at`, which is not taken. One call for many lines, the place in
 // registers: read_lines' own work and a call a line took about 60
-// instructions a line. `converts_time`: lines.converts_time, a constant
-// here, so that lines without a time to convert pay nothing for it (3
-// instructions a field, callgrind).
-template <class syntax, bool converts_time>
+// instructions a line. `converts_time`: lines.converts_time; `stamps`:
+// the time field is tried as a clock stamp first. Constants here, so that
+// lines without them pay nothing for them (2 to 4 instructions a field,
+// callgrind).
+template <class syntax, bool converts_time, bool stamps>
 [[gnu::noinline]] whole_line_outcome read_lines_again(const line_setup& lines, line_place& at,
                                                       bool& straight_lines) {
   input_file_record& in = *reader.in;
@@ -168,15 +169,19 @@ template <class syntax, bool converts_time>
   // so that no line the general path then leaves out sets it.
   const bool time_in_loop = converts_time && time_origin_known();
   const char* first = unread_input(in);
+  // The line's first value and last one, from its time's place.
+  const std::size_t first_value = lines.first_row * block_lines;
+  const std::size_t last_value = (lines.columns - 1) * block_lines;
+  column_shape* const first_shape = reader.shapes.column + lines.first_row;
   whole_line_outcome outcome = whole_line_outcome::read;
   for (;;) {
     whole_line taken;
     // Its first field is tried in the usual shapes unless the line before's
     // was in none; then every 32nd line, to find the usual shapes again.
     const bool try_usual = !straight_lines || here.p % 32 == 0;
-    outcome =
-        read_whole_line_again<syntax>(first, read_end, here.column, lines.first_row, lines.columns,
-                                      lines.index, try_usual, time_in_loop, reader.shapes, taken);
+    outcome = read_whole_line_again<syntax>(first, read_end, here.column + first_value,
+                                            here.column + last_value, first_shape, reader.shapes,
+                                            lines.index, try_usual, time_in_loop, stamps, taken);
     // A line whose first field is in no usual shape, or more than one field
     // after it: the next goes this way at once (read_whole_line would stop
     // at its first field, or read it in vain). One other field among usual
@@ -193,6 +198,10 @@ template <class syntax, bool converts_time>
       learn_shapes_of_line<syntax>(first, taken.next);
     }
     const data_line data{first, taken.next, here.p};
+    if (taken.stamp_end != nullptr) {
+      const auto size = static_cast<std::size_t>(taken.stamp_end - taken.first_field);
+      note_clock_stamp(reader.notes, {taken.first_field, size}, place_of(data));
+    }
     if (converts_time && !taken.time_converted) {
       convert_time_in_place<syntax>(taken.first_field, read_end, data, here.column);
     }
@@ -282,9 +291,18 @@ template <class syntax, bool picks>
     }
     if (again) {
       line_place at{p, column, previous_time};
-      const whole_line_outcome outcome =
-          converts_time ? read_lines_again<syntax, true>(lines, at, straight_lines)
-                        : read_lines_again<syntax, false>(lines, at, straight_lines);
+      // Clock stamps are read in place once the general path has read one
+      // (and noted where): then each is counted as it notes them.
+      const bool stamps =
+          reader.time_field && first_row == 0 && reader.notes.clock_stamps.count > 0;
+      whole_line_outcome outcome = whole_line_outcome::read;
+      if (stamps) {
+        outcome = converts_time ? read_lines_again<syntax, true, true>(lines, at, straight_lines)
+                                : read_lines_again<syntax, false, true>(lines, at, straight_lines);
+      } else {
+        outcome = converts_time ? read_lines_again<syntax, true, false>(lines, at, straight_lines)
+                                : read_lines_again<syntax, false, false>(lines, at, straight_lines);
+      }
       p = at.p;
       column = at.column;
       previous_time = at.previous_time;

@@ -38,6 +38,7 @@ struct whole_line {
   bool first_usual = false;           // read_whole_line_again: the first field was in a usual shape
   int other_fields = 0;               // and how many after it were in none
   bool time_converted = false;        // read_whole_line_again: the time field was read as a time
+  const char* stamp_end = nullptr;    // and where it ends, when it was a clock stamp
 };
 
 namespace whole_line_detail {
@@ -216,8 +217,10 @@ template <class syntax, bool usual, bool shaped>
 }  // namespace whole_line_detail
 
 // Reads a line that read_whole_line left as `general` (one of its fields
-// in no usual shape), handed the same arguments, each field in the
-// straight tier's shapes, or else as the general tier reads it: where it
+// in no usual shape), its fields' values from `value` up to `last_value`
+// (rows block_lines apart; `shape` the first one's in `shapes`), each
+// field in its column's shape or the straight tier's shapes, or else as
+// the general tier reads it: where it
 // holds a number that its separator ends (the line end the last). The
 // first field is tried in the usual shapes when `try_usual`; where it is
 // in one, each field is tried in those first. Sets `line` as
@@ -227,18 +230,18 @@ template <class syntax, bool usual, bool shaped>
 // line that runs to the end of the bytes read, `skipped`. With
 // `converts_time`, a first field in no usual shape is read as the time
 // (time_of_number_in_room), its seconds in the first row, and
-// `line.time_converted` set. Inlined into the loop that reads such lines
+// `line.time_converted` set; with `stamps`, one that is a clock stamp so
+// (time_of_clock_stamp), `line.stamp_end` set. Inlined into the loop that reads such lines
 // one after another (read_lines_again).
 template <class syntax>
 [[gnu::always_inline]] inline whole_line_outcome read_whole_line_again(
-    const char* c, const char* read_end, float* column, std::size_t row, std::size_t columns,
-    bool index, bool try_usual, bool converts_time, column_shapes& shapes, whole_line& line) {
+    const char* c, const char* read_end, float* value, const float* last_value, column_shape* shape,
+    const column_shapes& shapes, bool index, bool try_usual, bool converts_time, bool stamps,
+    whole_line& line) {
   using namespace whole_line_detail;
   whole_line_outcome outcome = whole_line_outcome::general;
   c = first_field<syntax>(c, read_end, index, line, outcome);
   if (c == nullptr) return outcome;
-  float* const value = column + row * block_lines;
-  const float* const last_value = column + (columns - 1) * block_lines;
   // The first field, in a usual shape or "%.6f" past 10 s: the others
   // are then tried in usual shapes first.
   const char* end = nullptr;
@@ -252,10 +255,22 @@ template <class syntax>
     }
   }
   line.first_usual = end != nullptr;
+  // A clock stamp, in a file that has shown one: read in place up to the
+  // separator after it.
+  if (stamps && end == nullptr) {
+    const char* const stop = index_separator<syntax>(c, read_end);
+    double seconds = 0;
+    if (stop != nullptr &&
+        time_of_clock_stamp({c, static_cast<std::size_t>(stop - c)}, syntax::mark, seconds)) {
+      *value = static_cast<float>(seconds);
+      end = stop;
+      line.stamp_end = stop;
+      line.time_converted = true;
+    }
+  }
   // A time to convert, in no usual shape, is read as a time at once (not
   // into single precision, then once more as a time); the loop checks
   // that its number ends the field, as for any other.
-  column_shape* const shape = shapes.column + row;
   if (converts_time && end == nullptr && read_end - c >= straight_room) {
     // Whole numbers (counts of milliseconds, epoch stamps) in the time
     // column's shape, every other as time_of_field reads it. (A whole
