@@ -41,6 +41,9 @@ TEST(read_clock_stamp, reads_whole_stamps_and_refuses_everything_else) {
       {"10:58:00,008", true, 39480, 8000000, false},     // a comma, as ISO 8601 allows
       {"08:32:38:4270", true, 30758, 427000000, false},  // a colon, as phone apps write
       {"08:32:38:427", true, 30758, 427000000, false},
+      {"10:58:00.123456789", true, 39480, 123456789, false},
+      {"19:09:09.5Z", true, 68949, 500000000, false},
+      {"00:00:00", true, 0, 0, false},
       {"2023-10-26 08:32:38:427", true, day_2023_10_26 * 86400 + 30758, 427000000, true},
       // Not stamps.
       {"25:00:00", false, 0, 0, false},
@@ -60,6 +63,17 @@ TEST(read_clock_stamp, reads_whole_stamps_and_refuses_everything_else) {
       {"10:58:00 ", false, 0, 0, false},
       {"10:58:00ZZ", false, 0, 0, false},
       {"123:58:00", false, 0, 0, false},
+      {"24:00:00.5", false, 0, 0, false},
+      {"1a:58:00", false, 0, 0, false},
+      {"10:4::00", false, 0, 0, false},
+      {"1::58:00", false, 0, 0, false},
+      {"10:5/:00", false, 0, 0, false},
+      {"10;58:00", false, 0, 0, false},
+      {"10:58;00", false, 0, 0, false},
+      {"10:58:0:", false, 0, 0, false},
+      {"10:58:00;5", false, 0, 0, false},
+      {"10:58:00.12x", false, 0, 0, false},
+      {"10:58:00.-5", false, 0, 0, false},
       {"1.5", false, 0, 0, false},
       {"", false, 0, 0, false},
   };

@@ -2,6 +2,7 @@
 #include "input/clock_stamps.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "number/number_parse.h"
 
@@ -69,9 +70,46 @@ bool read_date(stamp_reader& in, std::int64_t& days) {
   return true;
 }
 
+// The stamps loggers write most, "hh:mm:ss" with or without a fraction of
+// 1 to 9 digits after a point, a comma or `mark`, read the clock a word at
+// a time: true, `stamp` set, for these; false for any other field (which
+// read_clock_stamp then reads byte by byte), or a clock out of range.
+bool read_plain_clock(std::string_view field, char mark, clock_stamp& stamp) {
+  using namespace parse_detail;
+  if (field.size() < 8 || field.size() == 9 || field.size() > 18) return false;
+  // Digits become 0..9 and the colons 0; a byte out of range sets its top
+  // bit (digits may reach 9: 0x76 + 9 = 0x7F; a colon must be 0).
+  std::uint64_t word = 0;
+  std::memcpy(&word, field.data(), sizeof word);
+  const std::uint64_t x = word ^ 0x3030'3A30'303A'3030u;  // "00:00:00", first byte lowest
+  constexpr std::uint64_t limits = 0x7676'7F76'767F'7676u;
+  if ((((x + limits) | x) & repeat_byte(0x80)) != 0) return false;
+  const auto at = [x](int byte) { return static_cast<int>((x >> (8 * byte)) & 0xFF); };
+  const int hours = at(0) * 10 + at(1);
+  const int minutes = at(3) * 10 + at(4);
+  const int seconds = at(6) * 10 + at(7);
+  if (hours > 23 || minutes > 59 || seconds > 59) return false;
+  std::int64_t nanoseconds = 0;
+  if (field.size() > 8) {
+    const char point = field[8];
+    if (point != '.' && point != ',' && point != mark) return false;
+    std::int64_t scale = 100000000;
+    for (std::size_t k = 9; k < field.size(); ++k) {
+      if (!is_digit(field[k])) return false;
+      nanoseconds += (field[k] - '0') * scale;
+      scale /= 10;
+    }
+  }
+  stamp.dated = false;
+  stamp.seconds = std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60 + seconds;
+  stamp.nanoseconds = nanoseconds;
+  return true;
+}
+
 }  // namespace
 
 bool read_clock_stamp(std::string_view field, char mark, clock_stamp& stamp) {
+  if (read_plain_clock(field, mark, stamp)) return true;
   stamp_reader in{field};
   std::int64_t days = 0;
   const bool dated = read_date(in, days);
