@@ -337,14 +337,15 @@ std::string steady_field(std::mt19937_64& rng, char mark, int k) {
 }
 
 // A time field of `width` digits (milliseconds as counts, epoch stamps),
-// now and then one fewer, with a sign, or with a fraction.
+// now and then one fewer, with a sign, with a fraction, or -0.
 std::string whole_time_field(std::mt19937_64& rng, char mark, int width) {
   std::string field;
   const int odd = static_cast<int>(rng() % 40);
   if (odd == 0) field += '-';
   if (odd == 1) field += '+';
   const int count = width - (odd == 2 ? 1 : 0);
-  for (int n = 0; n < count; ++n) field += static_cast<char>('0' + rng() % 10);
+  for (int n = 0; n < count; ++n) field += odd == 4 ? '0' : static_cast<char>('0' + rng() % 10);
+  if (odd == 4) field = "-" + field;  // -0, whose sign a time keeps
   if (odd == 3) field += std::string(1, mark) + "5";
   return field;
 }

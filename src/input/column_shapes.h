@@ -260,7 +260,7 @@ inline bool whole_shape(const column_shape& shape) {
 // The whole number in `shape` at `first` (whole_shape), with shaped_room
 // bytes readable from there: sets `whole` and returns where it ends, for
 // the caller to check that this ends the field; null where the bytes are
-// not in the shape.
+// not in the shape, or hold -0.
 [[gnu::always_inline]] inline const char* parse_shaped_whole(const char* first,
                                                              const column_shape& shape,
                                                              std::int64_t& whole) {
@@ -277,6 +277,7 @@ inline bool whole_shape(const column_shape& shape) {
     if (!shape_detail::mantissa_in(p, word, shape, digits)) return nullptr;
     end = p + shape.size;
   }
+  if (negative && digits == 0) return nullptr;  // -0, whose sign no integer keeps
   whole = negative ? -static_cast<std::int64_t>(digits) : static_cast<std::int64_t>(digits);
   return end;
 }

@@ -217,22 +217,23 @@ template <class syntax, bool usual, bool shaped>
 }  // namespace whole_line_detail
 
 // Reads a line that read_whole_line left as `general` (one of its fields
-// in no usual shape), its fields' values from `value` up to `last_value`
-// (rows block_lines apart; `shape` the first one's in `shapes`), each
-// field in its column's shape or the straight tier's shapes, or else as
-// the general tier reads it: where it
-// holds a number that its separator ends (the line end the last). The
-// first field is tried in the usual shapes when `try_usual`; where it is
-// in one, each field is tried in those first. Sets `line` as
-// read_whole_line does, and `line.first_usual` when the first field is in
-// a usual shape; any field it cannot take leaves the line to the general
-// path (`general`), which reads it from its start and takes the notes; a
-// line that runs to the end of the bytes read, `skipped`. With
-// `converts_time`, a first field in no usual shape is read as the time
-// (time_of_number_in_room), its seconds in the first row, and
-// `line.time_converted` set; with `stamps`, one that is a clock stamp so
-// (time_of_clock_stamp), `line.stamp_end` set. Inlined into the loop that reads such lines
-// one after another (read_lines_again).
+// in no usual shape), its values from `value` up to `last_value` (rows
+// block_lines apart; `shape` the first one's in `shapes`), each field in
+// its column's shape or the straight tier's shapes, or else as the general
+// tier reads it: where it holds a number that its separator ends (the line
+// end the last). The first field is tried in the usual shapes when
+// `try_usual`; where it is in one, each field is tried in those first.
+// With `stamps`, a first field in none is tried as a clock stamp
+// (time_of_clock_stamp); with `converts_time`, as a time in the layout's
+// unit (time_of_number_in_room, or time_of_whole_number for whole numbers
+// in the column's shape): its seconds go to the first row, with
+// `line.time_converted` set (and `line.stamp_end` for a stamp). Sets
+// `line` as read_whole_line does, and `line.first_usual` when the first
+// field is in a usual shape; any field it cannot take leaves the line to
+// the general path (`general`), which reads it from its start and takes
+// the notes; a line that runs to the end of the bytes read, `skipped`.
+// Inlined into the loop that reads such lines one after another
+// (read_lines_again).
 template <class syntax>
 [[gnu::always_inline]] inline whole_line_outcome read_whole_line_again(
     const char* c, const char* read_end, float* value, const float* last_value, column_shape* shape,
