@@ -236,10 +236,11 @@ namespace shape_detail {
     if (sign == '-') exponent = -exponent;
   }
   const int scale = shape.scale + exponent;
-  if (static_cast<unsigned>(scale + 22) <= 44u) {
+  const auto place = static_cast<unsigned>(scale + 22);
+  if (place <= 44u) {
     // Within 10^37 in magnitude: no float's infinity.
-    value = static_cast<float>(exact * exact_times[signed_power_at(scale, negative)] /
-                               exact_over[static_cast<std::size_t>(scale + 22)]);
+    value = static_cast<float>(exact * exact_times[2 * place + static_cast<unsigned>(negative)] /
+                               exact_over[place]);
     return end;
   }
   double magnitude = 0;

@@ -57,18 +57,17 @@ constexpr std::size_t signed_power_at(int k, std::size_t negative) {
 // branch on k's sign.
 inline constexpr auto exact_times = [] {
   std::array<double, signed_powers_of_ten.size()> t{};
-  for (int k = -22; k <= 22; ++k) {
-    const double times = k >= 0 ? powers_of_ten[static_cast<std::size_t>(k + 22)] : 1.0;
-    t[signed_power_at(k, 0)] = times;
-    t[signed_power_at(k, 1)] = -times;
+  for (std::size_t place = 0; place < powers_of_ten.size(); ++place) {  // k + 22
+    const double times = place >= 22 ? powers_of_ten[place] : 1.0;
+    t[2 * place] = times;
+    t[2 * place + 1] = -times;
   }
   return t;
 }();
 inline constexpr auto exact_over = [] {
   std::array<double, powers_of_ten.size()> t{};
-  for (int k = -22; k <= 22; ++k) {
-    t[static_cast<std::size_t>(k + 22)] =
-        k < 0 ? powers_of_ten[static_cast<std::size_t>(22 - k)] : 1.0;
+  for (std::size_t place = 0; place < powers_of_ten.size(); ++place) {  // k + 22
+    t[place] = place < 22 ? powers_of_ten[44 - place] : 1.0;
   }
   return t;
 }();
