@@ -168,6 +168,7 @@ template <class syntax, bool converts_time, bool stamps>
   // relative times is set (by the first data line, read the general way),
   // so that no line the general path then leaves out sets it.
   const bool time_in_loop = converts_time && time_origin_known();
+  const whole_time_scale times = time_in_loop ? whole_time_scale_now() : whole_time_scale{};
   const char* first = unread_input(in);
   // The line's first value and last one, from its time's place.
   const std::size_t first_value = lines.first_row * block_lines;
@@ -179,9 +180,9 @@ template <class syntax, bool converts_time, bool stamps>
     // Its first field is tried in the usual shapes unless the line before's
     // was in none; then every 32nd line, to find the usual shapes again.
     const bool try_usual = !straight_lines || here.p % 32 == 0;
-    outcome = read_whole_line_again<syntax>(first, read_end, here.column + first_value,
-                                            here.column + last_value, first_shape, reader.shapes,
-                                            lines.index, try_usual, time_in_loop, stamps, taken);
+    outcome = read_whole_line_again<syntax>(
+        first, read_end, here.column + first_value, here.column + last_value, first_shape,
+        reader.shapes, lines.index, try_usual, time_in_loop, times, stamps, taken);
     // A line whose first field is in no usual shape, or more than one field
     // after it: the next goes this way at once (read_whole_line would stop
     // at its first field, or read it in vain). One other field among usual

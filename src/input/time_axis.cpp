@@ -200,6 +200,22 @@ bool time_origin_known() {
   return !axis.relative || axis.origin_set;
 }
 
+whole_time_scale whole_time_scale_now() {
+  whole_time_scale scale;
+  scale.divisor = axis.divisor;
+  scale.multiplier = axis.multiplier;
+  scale.relative = axis.relative;
+  const split_number& origin = axis.first_value;
+  scale.origin = origin.whole;
+  scale.less_fraction = 0.0 - origin.fraction;  // as difference takes it
+  // Where difference's whole parts overflow, it takes another way.
+  constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t least = std::numeric_limits<std::int64_t>::min();
+  scale.least = origin.whole > 0 ? least + origin.whole : least;
+  scale.most = origin.whole < 0 ? most + origin.whole : most;
+  return scale;
+}
+
 double first_time_as_written() {
   return static_cast<double>(axis.first_value.whole) + axis.first_value.fraction;
 }

@@ -39,6 +39,31 @@ double time_of_whole_number(std::int64_t whole);
 // of relative times: they are not relative, or the origin is set.
 bool time_origin_known();
 
+// How the axis converts whole numbers, for a reader to apply inline to
+// many lines in a row (seconds_of_whole_time).
+struct whole_time_scale {
+  double divisor = 1;  // the number divided by it, then multiplied by
+  double multiplier = 1;
+  // Relative times: the origin's whole part, 0 less its fraction, and the
+  // whole numbers whose difference from the origin fits 64 bits.
+  bool relative = false;
+  std::int64_t origin = 0;
+  double less_fraction = 0;
+  std::int64_t least = 0;
+  std::int64_t most = 0;
+};
+
+// The axis's scale for whole numbers, while time_origin_known().
+whole_time_scale whole_time_scale_now();
+
+// time_of_whole_number(whole), by `scale` (whole_time_scale_now()).
+inline double seconds_of_whole_time(const whole_time_scale& scale, std::int64_t whole) {
+  if (!scale.relative) return static_cast<double>(whole) / scale.divisor * scale.multiplier;
+  if (whole < scale.least || whole > scale.most) return time_of_whole_number(whole);
+  return (static_cast<double>(whole - scale.origin) + scale.less_fraction) / scale.divisor *
+         scale.multiplier;
+}
+
 // The first time field's number read since start_time_axis, as written (in
 // the layout's unit, not counted from itself); 0 before any.
 double first_time_as_written();

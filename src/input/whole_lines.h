@@ -225,8 +225,8 @@ template <class syntax, bool usual, bool shaped>
 // `try_usual`; where it is in one, each field is tried in those first.
 // With `stamps`, a first field in none is tried as a clock stamp
 // (time_of_clock_stamp); with `converts_time`, as a time in the layout's
-// unit (time_of_number_in_room, or time_of_whole_number for whole numbers
-// in the column's shape): its seconds go to the first row, with
+// unit (time_of_number_in_room, or by `times` for whole numbers in the
+// column's shape): its seconds go to the first row, with
 // `line.time_converted` set (and `line.stamp_end` for a stamp). Sets
 // `line` as read_whole_line does, and `line.first_usual` when the first
 // field is in a usual shape; any field it cannot take leaves the line to
@@ -237,8 +237,8 @@ template <class syntax, bool usual, bool shaped>
 template <class syntax>
 [[gnu::always_inline]] inline whole_line_outcome read_whole_line_again(
     const char* c, const char* read_end, float* value, const float* last_value, column_shape* shape,
-    const column_shapes& shapes, bool index, bool try_usual, bool converts_time, bool stamps,
-    whole_line& line) {
+    const column_shapes& shapes, bool index, bool try_usual, bool converts_time,
+    const whole_time_scale& times, bool stamps, whole_line& line) {
   using namespace whole_line_detail;
   whole_line_outcome outcome = whole_line_outcome::general;
   c = first_field<syntax>(c, read_end, index, line, outcome);
@@ -280,7 +280,7 @@ template <class syntax>
       std::int64_t whole = 0;
       end = parse_shaped_whole(c, *shape, whole);
       if (end != nullptr) {
-        *value = static_cast<float>(time_of_whole_number(whole));
+        *value = static_cast<float>(seconds_of_whole_time(times, whole));
         line.time_converted = true;
       }
     }
