@@ -298,4 +298,37 @@ TEST(time_of_number_in_room, gives_time_of_field_seconds_or_leaves_the_field) {
   EXPECT_GT(taken, 3000);
 }
 
+// Whole-number times read in a column's shape convert as time_of_field
+// reads the same field, bit for bit, by the scale a reader takes once for
+// many lines: in every unit, relative or not, from origins with a fraction
+// or near the ends of 64 bits (where the difference leaves 64 bits, the
+// axis's own way is taken), for whole numbers of up to 15 digits.
+TEST(seconds_of_whole_time, gives_time_of_field_seconds) {
+  const char* const origins[] = {"0",   "1700000000000",       "-5.25",
+                                 "7.5", "9223000000000000000", "-9223000000000000000"};
+  const std::int64_t wholes[] = {0,        1, -1, 1700000000010, 999999999999999, -999999999999999,
+                                 123456789};
+  for (const time_unit unit : {time_unit::s, time_unit::ms, time_unit::d}) {
+    for (const bool relative : {false, true}) {
+      for (const char* origin : origins) {
+        SCOPED_TRACE(std::string("origin ") + origin + ", unit " +
+                     std::to_string(static_cast<int>(unit)) + (relative ? ", relative" : ""));
+        data_layout layout;
+        layout.unit = unit;
+        layout.relative_time = relative;
+        start_time_axis(layout);
+        time_of_field(origin, '.');
+        ASSERT_TRUE(time_origin_known());
+        const whole_time_scale scale = whole_time_scale_now();
+        for (const std::int64_t whole : wholes) {
+          const double expected = time_of_field(std::to_string(whole), '.');
+          const double got = seconds_of_whole_time(scale, whole);
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(expected))
+              << whole << ": expected " << expected << ", got " << got;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
