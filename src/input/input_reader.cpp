@@ -143,6 +143,13 @@ struct line_place {
   float previous_time = 0;
 };
 
+// What read_lines_again does with each line's time field.
+enum class line_time : char {
+  as_data,    // reads it as the other fields
+  converted,  // converts it to seconds (a unit, relative times)
+  stamped,    // tries it as a clock stamp first
+};
+
 // Reads data lines from `at` in place (read_whole_line_again), one after
 // the other, for as long as each is read and leaves the next to this path
 // (`straight_lines`: its first field in no usual shape, or more than one
@@ -151,13 +158,18 @@ struct line_place {
 // line's outcome: `read` where it was taken, and else the outcome of the
 // line at `at`, which is not taken. One call for many lines, the place in
 // registers: read_lines' own work and a call a line took about 60
-// instructions a line. `converts_time`: lines.converts_time; `stamps`:
-// the time field is tried as a clock stamp first. Constants here, so that
-// lines without them pay nothing for them (2 to 4 instructions a field,
-// callgrind).
-template <class syntax, bool converts_time, bool stamps>
+// instructions a line. `time`: lines.converts_time as a constant
+// (`converted`), or the time field tried as a clock stamp first
+// (`stamped`, lines.converts_time read at run time: files of clock stamps
+// rarely have a unit). Constants here, so that lines without them pay
+// nothing for them (2 to 4 instructions a field, callgrind), in three
+// instantiations a syntax (each one more adds about 12 KB of code, which
+// a run's peak memory holds).
+template <class syntax, line_time time>
 [[gnu::noinline]] whole_line_outcome read_lines_again(const line_setup& lines, line_place& at,
                                                       bool& straight_lines) {
+  constexpr bool stamps = time == line_time::stamped;
+  const bool converts_time = time == line_time::converted || (stamps && lines.converts_time);
   input_file_record& in = *reader.in;
   // Constant while lines are read in place: no more bytes are read, and
   // the block's room is made by read_lines.
@@ -298,11 +310,11 @@ template <class syntax, bool picks>
           reader.time_field && first_row == 0 && reader.notes.clock_stamps.count > 0;
       whole_line_outcome outcome = whole_line_outcome::read;
       if (stamps) {
-        outcome = converts_time ? read_lines_again<syntax, true, true>(lines, at, straight_lines)
-                                : read_lines_again<syntax, false, true>(lines, at, straight_lines);
+        outcome = read_lines_again<syntax, line_time::stamped>(lines, at, straight_lines);
+      } else if (converts_time) {
+        outcome = read_lines_again<syntax, line_time::converted>(lines, at, straight_lines);
       } else {
-        outcome = converts_time ? read_lines_again<syntax, true, false>(lines, at, straight_lines)
-                                : read_lines_again<syntax, false, false>(lines, at, straight_lines);
+        outcome = read_lines_again<syntax, line_time::as_data>(lines, at, straight_lines);
       }
       p = at.p;
       column = at.column;
