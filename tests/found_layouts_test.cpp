@@ -69,13 +69,20 @@ run_result run_printed(const temp_dir& dir, std::string command, const std::stri
     // its full path elsewhere, the file by its own.
     write_file(dir.file("printed.bat"), "@echo off\r\n" + command + "\r\n");
     const std::string console = dir.aside("printed_console");
-    const int status = std::system(("cd '" + dir.path() + "' && WINEDEBUG=-all " +
-                                    std::string(std::getenv("CHANSEP_RUNNER")) +
-                                    " cmd /c printed.bat >'" + console + "' 2>&1 </dev/null")
-                                       .c_str());
     run_result r;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-    r.console = read_output(console);
+    // Wine's cmd now and then does not find the program it started a
+    // moment before ("Can't recognize ... as an internal or external
+    // command", status 9009, before chansep.exe runs: twice in about twenty
+    // runs of this test under Wine): then the run is made once more.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const int status = std::system(("cd '" + dir.path() + "' && WINEDEBUG=-all " +
+                                      std::string(std::getenv("CHANSEP_RUNNER")) +
+                                      " cmd /c printed.bat >'" + console + "' 2>&1 </dev/null")
+                                         .c_str());
+      r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+      r.console = read_output(console);
+      if (r.status == 0 || !contains(r.console, "Can't recognize")) break;
+    }
     return r;
   }
   const std::string bin = dir.aside("bin");
