@@ -13,8 +13,8 @@
 #include <cstring>
 #include <string>
 
-#include "input/column_shapes.h"
 #include "number/number_parse.h"
+#include "number/number_shapes.h"
 
 namespace {
 

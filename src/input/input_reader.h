@@ -48,7 +48,7 @@ struct data_read_result {
   // line in the file and its text, up to max_quoted_field bytes; 0 for none.
   std::int64_t cut_line = 0;
   std::string cut_text;
-  // The columns read in a shape learnt from their fields (column_shapes.h)
+  // The columns read in a shape learnt from their fields (number_shapes.h)
   // when the lines ended: how a file that one format writes is read, for
   // the benchmarks and tests.
   int shaped_columns = 0;

@@ -5,7 +5,7 @@
 // checks), the last one by the line end (or by more fields, after which the
 // line end is searched for). A line with a field in no usual shape is read
 // once more in place, each field in its column's learnt shape
-// (column_shapes.h) or the straight tier's (read_whole_line_again). A line
+// (number_shapes.h) or the straight tier's (read_whole_line_again). A line
 // neither can read is left whole to the general path (the field syntax),
 // which reads it from its start and takes the notes.
 #pragma once

@@ -1,7 +1,7 @@
-// The columns' shapes: learnt from one field, each later field in the shape
+// The number shapes: learnt from one field, each later field in the shape
 // read at fixed places, as parse_number reads it rounded to float, and
 // every other left to the straight tier.
-#include "input/column_shapes.h"
+#include "number/number_shapes.h"
 
 #include <gtest/gtest.h>
 
