@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,66 +19,68 @@
 
 namespace {
 
+struct stamp_case {
+  const char* field;
+  bool read;
+  std::int64_t seconds;  // since midnight, or since 1970 when dated
+  std::int64_t nanoseconds;
+  bool dated;
+};
+constexpr std::int64_t day_2023_10_26 = 19656;  // days since 1970-01-01
+const stamp_case stamp_cases[] = {
+    {"10:58:00.008", true, 39480, 8000000, false},
+    {"10:58:00", true, 39480, 0, false},
+    {"9:05:01.5", true, 32701, 500000000, false},
+    {"00:00:00.000000001", true, 0, 1, false},
+    {"23:59:59.999999999", true, 86399, 999999999, false},
+    {"2023-10-26 10:58:00.008", true, day_2023_10_26 * 86400 + 39480, 8000000, true},
+    {"2023-10-26T10:58:00.008Z", true, day_2023_10_26 * 86400 + 39480, 8000000, true},
+    {"1970-01-01T00:00:00", true, 0, 0, true},
+    {"2024-02-29 12:00:00", true, 19782 * 86400 + 43200, 0, true},
+    {"1969-12-31 23:59:59", true, -1, 0, true},
+    {"10:58:00,008", true, 39480, 8000000, false},     // a comma, as ISO 8601 allows
+    {"08:32:38:4270", true, 30758, 427000000, false},  // a colon, as phone apps write
+    {"08:32:38:427", true, 30758, 427000000, false},
+    {"10:58:00.123456789", true, 39480, 123456789, false},
+    {"19:09:09.5Z", true, 68949, 500000000, false},
+    {"00:00:00", true, 0, 0, false},
+    {"2023-10-26 08:32:38:427", true, day_2023_10_26 * 86400 + 30758, 427000000, true},
+    // Not stamps.
+    {"25:00:00", false, 0, 0, false},
+    {"10:61:00", false, 0, 0, false},
+    {"10:58:60", false, 0, 0, false},
+    {"2023-13-01 10:58:00", false, 0, 0, false},
+    {"2023-02-29 10:58:00", false, 0, 0, false},
+    {"2023-10-26", false, 0, 0, false},
+    {"2023-10-26  10:58:00", false, 0, 0, false},
+    {"10:58", false, 0, 0, false},
+    {"10:58:00.", false, 0, 0, false},
+    {"10:58:00:", false, 0, 0, false},
+    {"10:58:00:12", false, 0, 0, false},  // a time code's frames, maybe: no fraction
+    {"10:58:00:0000000001", false, 0, 0, false},
+    {"10:58:00.5:123", false, 0, 0, false},
+    {"10:58:00.0000000001", false, 0, 0, false},  // ten digits of fraction
+    {"10:58:00 ", false, 0, 0, false},
+    {"10:58:00ZZ", false, 0, 0, false},
+    {"123:58:00", false, 0, 0, false},
+    {"24:00:00.5", false, 0, 0, false},
+    {"1a:58:00", false, 0, 0, false},
+    {"10:4::00", false, 0, 0, false},
+    {"1::58:00", false, 0, 0, false},
+    {"10:5/:00", false, 0, 0, false},
+    {"10;58:00", false, 0, 0, false},
+    {"10:58;00", false, 0, 0, false},
+    {"10:58:0:", false, 0, 0, false},
+    {"10:58:00;5", false, 0, 0, false},
+    {"10:58:00.12x", false, 0, 0, false},
+    {"10:58:00.-5", false, 0, 0, false},
+    {"1.5", false, 0, 0, false},
+    {"10:58:00.12345678", true, 39480, 123456780, false},
+    {"", false, 0, 0, false},
+};
+
 TEST(read_clock_stamp, reads_whole_stamps_and_refuses_everything_else) {
-  struct stamp_case {
-    const char* field;
-    bool read;
-    std::int64_t seconds;  // since midnight, or since 1970 when dated
-    std::int64_t nanoseconds;
-    bool dated;
-  };
-  const std::int64_t day_2023_10_26 = 19656;  // days since 1970-01-01
-  const stamp_case cases[] = {
-      {"10:58:00.008", true, 39480, 8000000, false},
-      {"10:58:00", true, 39480, 0, false},
-      {"9:05:01.5", true, 32701, 500000000, false},
-      {"00:00:00.000000001", true, 0, 1, false},
-      {"23:59:59.999999999", true, 86399, 999999999, false},
-      {"2023-10-26 10:58:00.008", true, day_2023_10_26 * 86400 + 39480, 8000000, true},
-      {"2023-10-26T10:58:00.008Z", true, day_2023_10_26 * 86400 + 39480, 8000000, true},
-      {"1970-01-01T00:00:00", true, 0, 0, true},
-      {"2024-02-29 12:00:00", true, 19782 * 86400 + 43200, 0, true},
-      {"1969-12-31 23:59:59", true, -1, 0, true},
-      {"10:58:00,008", true, 39480, 8000000, false},     // a comma, as ISO 8601 allows
-      {"08:32:38:4270", true, 30758, 427000000, false},  // a colon, as phone apps write
-      {"08:32:38:427", true, 30758, 427000000, false},
-      {"10:58:00.123456789", true, 39480, 123456789, false},
-      {"19:09:09.5Z", true, 68949, 500000000, false},
-      {"00:00:00", true, 0, 0, false},
-      {"2023-10-26 08:32:38:427", true, day_2023_10_26 * 86400 + 30758, 427000000, true},
-      // Not stamps.
-      {"25:00:00", false, 0, 0, false},
-      {"10:61:00", false, 0, 0, false},
-      {"10:58:60", false, 0, 0, false},
-      {"2023-13-01 10:58:00", false, 0, 0, false},
-      {"2023-02-29 10:58:00", false, 0, 0, false},
-      {"2023-10-26", false, 0, 0, false},
-      {"2023-10-26  10:58:00", false, 0, 0, false},
-      {"10:58", false, 0, 0, false},
-      {"10:58:00.", false, 0, 0, false},
-      {"10:58:00:", false, 0, 0, false},
-      {"10:58:00:12", false, 0, 0, false},  // a time code's frames, maybe: no fraction
-      {"10:58:00:0000000001", false, 0, 0, false},
-      {"10:58:00.5:123", false, 0, 0, false},
-      {"10:58:00.0000000001", false, 0, 0, false},  // ten digits of fraction
-      {"10:58:00 ", false, 0, 0, false},
-      {"10:58:00ZZ", false, 0, 0, false},
-      {"123:58:00", false, 0, 0, false},
-      {"24:00:00.5", false, 0, 0, false},
-      {"1a:58:00", false, 0, 0, false},
-      {"10:4::00", false, 0, 0, false},
-      {"1::58:00", false, 0, 0, false},
-      {"10:5/:00", false, 0, 0, false},
-      {"10;58:00", false, 0, 0, false},
-      {"10:58;00", false, 0, 0, false},
-      {"10:58:0:", false, 0, 0, false},
-      {"10:58:00;5", false, 0, 0, false},
-      {"10:58:00.12x", false, 0, 0, false},
-      {"10:58:00.-5", false, 0, 0, false},
-      {"1.5", false, 0, 0, false},
-      {"", false, 0, 0, false},
-  };
-  for (const auto& t : cases) {
+  for (const auto& t : stamp_cases) {
     SCOPED_TRACE(t.field);
     clock_stamp stamp{7, 7, false};
     EXPECT_EQ(read_clock_stamp(t.field, ',', stamp), t.read);
@@ -90,6 +93,55 @@ TEST(read_clock_stamp, reads_whole_stamps_and_refuses_everything_else) {
     EXPECT_EQ(stamp.seconds, t.seconds);
     EXPECT_EQ(stamp.nanoseconds, t.nanoseconds);
     EXPECT_EQ(stamp.dated, t.dated);
+  }
+}
+
+// In place, the stamps loggers write read as read_clock_stamp reads the
+// field up to the first byte that ends it (the old way), or left to it:
+// every table field, after it a separator or a line end, fields of a comma,
+// a semicolon or blanks, with a point or a comma for the mark.
+TEST(read_plain_clock_in_place, reads_what_read_clock_stamp_reads_or_leaves_it) {
+  const std::regex plain(R"(\d\d:\d\d:\d\d([.,]\d{1,9})?)");
+  for (const auto& t : stamp_cases) {
+    for (const char delimiter : {',', ';', '\0'}) {
+      for (const char* after : {",", ";", " ", "\t", "\n", "\r\n"}) {
+        for (const char mark : {'.', ','}) {
+          const std::string text = t.field + std::string(after) + std::string(24, 'x');
+          SCOPED_TRACE(testing::Message()
+                       << '"' << t.field << "\" then \"" << after << "\", delimiter '" << delimiter
+                       << "', mark '" << mark << "'");
+          // The field as a syntax cuts it: up to a delimiter or a line feed,
+          // or without one, up to a blank, a tab or any control byte.
+          const auto ends = [delimiter](char byte) {
+            return delimiter == 0 ? static_cast<unsigned char>(byte) <= ' '
+                                  : byte == delimiter || byte == '\n';
+          };
+          const std::size_t size =
+              static_cast<std::size_t>(std::find_if(text.begin(), text.end(), ends) - text.begin());
+          const std::string field = text.substr(0, size);
+          const bool separated =
+              delimiter == 0 ? text[size] == ' ' || text[size] == '\t' : text[size] == delimiter;
+          clock_stamp expected{7, 7, false};
+          const bool stamp = read_clock_stamp(field, mark, expected);
+          clock_stamp stamp_in_place{7, 7, false};
+          const char* const end =
+              read_plain_clock_in_place(text.data(), mark, delimiter, stamp_in_place);
+          if (end == nullptr) {
+            // Left only where the old way reads no plain stamp there.
+            EXPECT_FALSE(stamp && separated && std::regex_match(field, plain))
+                << "a plain stamp left to the slow way";
+            EXPECT_EQ(stamp_in_place.seconds, 7) << "changed though left";
+            continue;
+          }
+          ASSERT_TRUE(stamp) << "read in place, refused the old way";
+          EXPECT_EQ(end - text.data(), static_cast<std::ptrdiff_t>(size));
+          EXPECT_TRUE(separated) << "ends at no separator";
+          EXPECT_EQ(stamp_in_place.seconds, expected.seconds);
+          EXPECT_EQ(stamp_in_place.nanoseconds, expected.nanoseconds);
+          EXPECT_FALSE(stamp_in_place.dated);
+        }
+      }
+    }
   }
 }
 

@@ -2,7 +2,6 @@
 #include "input/clock_stamps.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "number/number_parse.h"
 
@@ -77,18 +76,8 @@ bool read_date(stamp_reader& in, std::int64_t& days) {
 bool read_plain_clock(std::string_view field, char mark, clock_stamp& stamp) {
   using namespace parse_detail;
   if (field.size() < 8 || field.size() == 9 || field.size() > 18) return false;
-  // Digits become 0..9 and the colons 0; a byte out of range sets its top
-  // bit (digits may reach 9: 0x76 + 9 = 0x7F; a colon must be 0).
-  std::uint64_t word = 0;
-  std::memcpy(&word, field.data(), sizeof word);
-  const std::uint64_t x = word ^ 0x3030'3A30'303A'3030u;  // "00:00:00", first byte lowest
-  constexpr std::uint64_t limits = 0x7676'7F76'767F'7676u;
-  if ((((x + limits) | x) & repeat_byte(0x80)) != 0) return false;
-  const auto at = [x](int byte) { return static_cast<int>((x >> (8 * byte)) & 0xFF); };
-  const int hours = at(0) * 10 + at(1);
-  const int minutes = at(3) * 10 + at(4);
-  const int seconds = at(6) * 10 + at(7);
-  if (hours > 23 || minutes > 59 || seconds > 59) return false;
+  std::int64_t seconds = 0;
+  if (!clock_detail::clock_of_word(load8(field.data()), seconds)) return false;
   std::int64_t nanoseconds = 0;
   if (field.size() > 8) {
     const char point = field[8];
@@ -101,7 +90,7 @@ bool read_plain_clock(std::string_view field, char mark, clock_stamp& stamp) {
     }
   }
   stamp.dated = false;
-  stamp.seconds = std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60 + seconds;
+  stamp.seconds = seconds;
   stamp.nanoseconds = nanoseconds;
   return true;
 }
@@ -145,16 +134,4 @@ bool read_clock_stamp(std::string_view field, char mark, clock_stamp& stamp) {
       days * seconds_a_day + std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60 + seconds;
   stamp.nanoseconds = nanoseconds;
   return true;
-}
-
-double seconds_between(const clock_stamp& from, const clock_stamp& to, std::int64_t days) {
-  const std::int64_t whole = to.seconds - from.seconds + days * seconds_a_day;
-  // Within about 290 years the difference in nanoseconds fits 63 bits, and
-  // below 2^53 nanoseconds its conversion is exact: one rounding in all.
-  constexpr std::int64_t widest = 9000000000;
-  if (whole > widest || whole < -widest) {
-    return static_cast<double>(whole) +
-           static_cast<double>(to.nanoseconds - from.nanoseconds) / 1e9;
-  }
-  return static_cast<double>(whole * 1000000000 + to.nanoseconds - from.nanoseconds) / 1e9;
 }

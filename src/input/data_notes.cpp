@@ -32,9 +32,7 @@ void note_short_line(data_notes& notes, std::size_t fields, note_place place) {
   note.first_fields = fields;
 }
 
-void note_clock_stamp(data_notes& notes, std::string_view field, note_place place) {
-  clock_stamp_note& note = notes.clock_stamps;
-  if (note.count++ != 0) return;
+void note_first_clock_stamp(clock_stamp_note& note, std::string_view field, note_place place) {
   note.first_line = place.file_line;
   note.first_text.assign(field.substr(0, max_quoted_field));
 }

@@ -92,8 +92,14 @@ void note_time_not_increasing(data_notes& notes, std::int64_t file_line, float b
 // for.
 void note_short_line(data_notes& notes, std::size_t fields, note_place place);
 
-// Notes a time field read as clock stamp `field`.
-void note_clock_stamp(data_notes& notes, std::string_view field, note_place place);
+// Notes the first time field read as a clock stamp, `field`.
+void note_first_clock_stamp(clock_stamp_note& note, std::string_view field, note_place place);
+
+// Notes a time field read as clock stamp `field`: inline, since a file of
+// stamps notes one on every line.
+inline void note_clock_stamp(data_notes& notes, std::string_view field, note_place place) {
+  if (notes.clock_stamps.count++ == 0) note_first_clock_stamp(notes.clock_stamps, field, place);
+}
 
 // Notes a full line that holds `fields` fields after its index: the notes
 // keep the fewest while every line holds more than asked for.

@@ -227,6 +227,11 @@ double time_difference(std::string_view later, std::string_view earlier, char ma
 bool time_of_clock_stamp(std::string_view field, char mark, double& seconds) {
   clock_stamp stamp;
   if (!read_clock_stamp(field, mark, stamp)) return false;
+  seconds = seconds_of_clock_stamp(stamp);
+  return true;
+}
+
+double seconds_of_clock_stamp(const clock_stamp& stamp) {
   if (!axis.stamps_started) {
     axis.stamps_started = true;
     axis.origin = stamp;
@@ -237,6 +242,5 @@ bool time_of_clock_stamp(std::string_view field, char mark, double& seconds) {
     ++axis.days_passed;
   }
   axis.previous = stamp;
-  seconds = seconds_between(axis.origin, stamp, stamp.dated ? 0 : axis.days_passed);
-  return true;
+  return seconds_between(axis.origin, stamp, stamp.dated ? 0 : axis.days_passed);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "input/clock_stamps.h"
 #include "input/data_layout.h"
 
 // Starts a new axis for data lines laid out as `layout` says.
@@ -78,3 +79,7 @@ double time_difference(std::string_view later, std::string_view earlier, char ma
 // clock-only stamp more than 12 hours before the one before it has passed
 // midnight and counts on. False, nothing changed, when it is no stamp.
 bool time_of_clock_stamp(std::string_view field, char mark, double& seconds);
+
+// time_of_clock_stamp's seconds for a stamp read already (as by
+// read_plain_clock_in_place).
+double seconds_of_clock_stamp(const clock_stamp& stamp);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "input/clock_stamps.h"
 #include "input/column_shapes.h"
 #include "input/field_syntax.h"
 #include "input/sample_table.h"
@@ -256,14 +257,28 @@ template <class syntax>
     }
   }
   line.first_usual = end != nullptr;
-  // A clock stamp, in a file that has shown one: read in place up to the
+  // A clock stamp, in a file that has shown one: "hh:mm:ss" and a fraction
+  // read in place, a word at a time, and every other form up to the
   // separator after it.
   if (stamps && end == nullptr) {
-    const char* const stop = index_separator<syntax>(c, read_end);
-    double seconds = 0;
-    if (stop != nullptr &&
-        time_of_clock_stamp({c, static_cast<std::size_t>(stop - c)}, syntax::mark, seconds)) {
-      *value = static_cast<float>(seconds);
+    clock_stamp stamp;
+    const char* stop = nullptr;
+    if (read_end - c >= plain_clock_room + 2) {
+      stop = read_plain_clock_in_place(c, syntax::mark, syntax::delimiter, stamp);
+    }
+    if (stop != nullptr) {
+      *value = static_cast<float>(seconds_of_clock_stamp(stamp));
+    } else {
+      stop = index_separator<syntax>(c, read_end);
+      double seconds = 0;
+      if (stop != nullptr &&
+          time_of_clock_stamp({c, static_cast<std::size_t>(stop - c)}, syntax::mark, seconds)) {
+        *value = static_cast<float>(seconds);
+      } else {
+        stop = nullptr;
+      }
+    }
+    if (stop != nullptr) {
       end = stop;
       line.stamp_end = stop;
       line.time_converted = true;
