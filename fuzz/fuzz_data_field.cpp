@@ -4,7 +4,8 @@
 // comma. The whole-line path's parse of the usual shapes, where it takes a
 // field that ends there, must agree too, and so must the number learnt as
 // a column's shape, read in it again with other digits, and the whole
-// input read in that shape.
+// input read in that shape. A time field read in place as a clock stamp
+// must read as the field up to its end does.
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -12,7 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
+#include "input/clock_stamps.h"
 #include "number/number_parse.h"
 #include "number/number_shapes.h"
 
@@ -75,6 +78,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           parse_number(field.data(), field.data() + field.size(), number_variant::data_field);
       if (whole.ptr != end || std::bit_cast<std::uint32_t>(value) !=
                                   std::bit_cast<std::uint32_t>(static_cast<float>(whole.value))) {
+        std::abort();
+      }
+    }
+  }
+  {
+    // A clock stamp in place, as a file of blank-separated fields holds it.
+    std::string room(first, last);
+    room.append(plain_clock_room + 1, ' ');
+    clock_stamp in_place;
+    const char* const end = read_plain_clock_in_place(room.data(), '.', 0, in_place);
+    if (end != nullptr) {
+      clock_stamp whole;
+      const std::string_view field(room.data(), static_cast<std::size_t>(end - room.data()));
+      if ((*end != ' ' && *end != '\t') || !read_clock_stamp(field, '.', whole) || whole.dated ||
+          whole.seconds != in_place.seconds || whole.nanoseconds != in_place.nanoseconds) {
         std::abort();
       }
     }

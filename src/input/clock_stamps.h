@@ -99,7 +99,8 @@ inline constexpr std::ptrdiff_t plain_clock_room = 8 + 1 + 9 + 1;
     if (run == 8 && is_digit(*end)) {
       nanoseconds = static_cast<std::int64_t>(digits * 10) + (*end++ - '0');
     } else {
-      nanoseconds = static_cast<std::int64_t>(digits * pow10_u64[9 - run]);
+      nanoseconds =
+          static_cast<std::int64_t>(digits * pow10_u64[static_cast<std::size_t>(9 - run)]);
     }
     if (!separates(*end)) return nullptr;
   }
