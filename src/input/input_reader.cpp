@@ -117,18 +117,19 @@ struct line_setup {
   double per = 1;
 };
 
-// After data line `data` at `column`, taken either way: its time (from the
-// rate, or checked against `previous_time`, the line before's), and the
-// next line's place.
+// After data line p, [first, last), at `column`, taken either way: its
+// time (from the rate, or checked against `previous_time`, the line
+// before's), and the next line's place. The line's record is made only
+// for a note (made before, it cost the batch 5 stores a line).
 template <class syntax>
-[[gnu::always_inline]] inline void finish_line(const line_setup& lines, const data_line& data,
-                                               std::int32_t& p, float*& column,
+[[gnu::always_inline]] inline void finish_line(const line_setup& lines, const char* first,
+                                               const char* last, std::int32_t& p, float*& column,
                                                float& previous_time) {
   if (lines.first_row != 0) {
     column[0] = static_cast<float>(static_cast<double>(p) * lines.times / lines.per);
   }
   const float time = column[0];
-  if (!(time > previous_time)) note_time<syntax>(data);
+  if (!(time > previous_time)) note_time<syntax>(data_line{first, last, p});
   previous_time = time;
   ++p;
   ++column;
@@ -210,18 +211,20 @@ template <class syntax, line_time time>
       start_learning_shapes(here.p);
       learn_shapes_of_line<syntax>(first, taken.next);
     }
-    const data_line data{first, taken.next, here.p};
     if (taken.stamp_end != nullptr) {
       const auto size = static_cast<std::size_t>(taken.stamp_end - taken.first_field);
-      note_clock_stamp(reader.notes, {taken.first_field, size}, place_of(data));
+      note_clock_stamp(reader.notes, {taken.first_field, size},
+                       place_of(data_line{first, taken.next, here.p}));
     }
     if (converts_time && !taken.time_converted) {
-      convert_time_in_place<syntax>(taken.first_field, read_end, data, here.column);
+      convert_time_in_place<syntax>(taken.first_field, read_end,
+                                    data_line{first, taken.next, here.p}, here.column);
     }
     if (reader.notes.every_line_has_more_fields) {
-      note_more_fields<syntax>(taken.number_end, data, lines.columns - lines.first_row);
+      note_more_fields<syntax>(taken.number_end, data_line{first, taken.next, here.p},
+                               lines.columns - lines.first_row);
     }
-    finish_line<syntax>(lines, data, here.p, here.column, here.previous_time);
+    finish_line<syntax>(lines, first, taken.next, here.p, here.column, here.previous_time);
     first = taken.next;
     if (!straight_lines || here.p == room_end) break;
   }
@@ -297,7 +300,7 @@ template <class syntax, bool picks>
         if (reader.notes.every_line_has_more_fields) {
           note_more_fields<syntax>(taken.number_end, data, columns - first_row);
         }
-        finish_line<syntax>(lines, data, p, column, previous_time);
+        finish_line<syntax>(lines, first, taken.next, p, column, previous_time);
         continue;
       }
       again = outcome == whole_line_outcome::general;
@@ -385,7 +388,7 @@ template <class syntax, bool picks>
         note_more_fields<syntax>(number_end, data, columns - first_row);
       }
     }
-    finish_line<syntax>(lines, data, p, column, previous_time);
+    finish_line<syntax>(lines, data.first, data.last, p, column, previous_time);
   }
   result.line_count = p;
   if (p > 0) {
