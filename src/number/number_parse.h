@@ -148,6 +148,12 @@ constexpr bool any_byte_above_nine(std::uint64_t x) {
   return (digits * 10000 + (digits >> 32)) & 0xFFFFFFFFu;
 }
 
+// eight_digit_value for one or two digits held in the top two bytes, zeros
+// before them: its first step alone gives them, in byte 6.
+[[gnu::always_inline]] constexpr std::uint64_t top_two_digits_value(std::uint64_t digits) {
+  return ((digits * 10 + (digits >> 8)) >> 48) & 0xFF;
+}
+
 // The value of the first `count` (1 to 8) digit bytes of `word`.
 [[gnu::always_inline]] constexpr std::uint64_t digits_value(std::uint64_t word, int count) {
   word -= repeat_byte('0');
@@ -281,7 +287,11 @@ inline std::uint64_t numbers_beyond_float = 0;
 [[gnu::always_inline]] inline std::uint64_t append_run(std::uint64_t mantissa, std::uint64_t word,
                                                        int run) {
   if (run == 0) return mantissa;
-  return mantissa * pow10_u64[static_cast<std::size_t>(run)] + digits_value(word, run);
+  // One or two, as a 17-digit mantissa's third word holds: 6 instructions
+  // fewer (callgrind).
+  const std::uint64_t digits = (word - repeat_byte('0')) << (8 * (8 - run));
+  const std::uint64_t value = run <= 2 ? top_two_digits_value(digits) : eight_digit_value(digits);
+  return mantissa * pow10_u64[static_cast<std::size_t>(run)] + value;
 }
 
 // The digits at `p`, up to 15, a word at a time: their value (0 for none)

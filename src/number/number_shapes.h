@@ -164,10 +164,9 @@ namespace shape_detail {
   if (shape.digits > 8) {
     // The digits after the first 8 as the top bytes, zeros before them.
     const std::uint64_t tail = (x1 >> (8 * shape.mark_bytes)) << shape.tail_shift;
-    // One or two ("%.9E" leaves two): the evaluation's first step alone
-    // gives them in byte 6 (5 instructions a field fewer, callgrind).
+    // One or two, as "%.9E" leaves: 5 instructions a field fewer (callgrind).
     const std::uint64_t tail_value =
-        shape.digits <= 10 ? ((tail * 10 + (tail >> 8)) >> 48) & 0xFF : eight_digit_value(tail);
+        shape.digits <= 10 ? top_two_digits_value(tail) : eight_digit_value(tail);
     mantissa = mantissa * shape.tail_power + tail_value;
   }
   return true;
