@@ -50,15 +50,16 @@ namespace clock_detail {
 [[gnu::always_inline]] inline bool clock_of_word(std::uint64_t word, std::int64_t& seconds) {
   using namespace parse_detail;
   // Digits become 0..9 and the colons 0; a byte out of range sets its top
-  // bit (digits may reach 9: 0x76 + 9 = 0x7F; a colon must be 0).
+  // bit: a digit may reach 9 (0x76 + 9 = 0x7F), the tens of the minutes
+  // and seconds 5 (0x7A); a colon must be 0. The hours are checked whole.
   const std::uint64_t x = word ^ 0x3030'3A30'303A'3030u;  // "00:00:00", first byte lowest
-  constexpr std::uint64_t limits = 0x7676'7F76'767F'7676u;
+  constexpr std::uint64_t limits = 0x767A'7F76'7A7F'7676u;
   if ((((x + limits) | x) & repeat_byte(0x80)) != 0) return false;
   const auto at = [x](int byte) { return static_cast<int>((x >> (8 * byte)) & 0xFF); };
   const int hours = at(0) * 10 + at(1);
+  if (hours > 23) return false;
   const int minutes = at(3) * 10 + at(4);
   const int secs = at(6) * 10 + at(7);
-  if (hours > 23 || minutes > 59 || secs > 59) return false;
   seconds = std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60 + secs;
   return true;
 }
