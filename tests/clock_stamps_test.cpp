@@ -97,7 +97,7 @@ TEST(read_clock_stamp, reads_whole_stamps_and_refuses_everything_else) {
 }
 
 // In place, the stamps loggers write read as read_clock_stamp reads the
-// field up to the first byte that ends it (the old way), or left to it:
+// field up to the first byte that ends it, or left to read_clock_stamp:
 // every table field, after it a separator or a line end, fields of a comma,
 // a semicolon or blanks, with a point or a comma for the mark.
 TEST(read_plain_clock_in_place, reads_what_read_clock_stamp_reads_or_leaves_it) {
@@ -127,13 +127,13 @@ TEST(read_plain_clock_in_place, reads_what_read_clock_stamp_reads_or_leaves_it) 
           const char* const end =
               read_plain_clock_in_place(text.data(), mark, delimiter, stamp_in_place);
           if (end == nullptr) {
-            // Left only where the old way reads no plain stamp there.
+            // Left only where read_clock_stamp reads no plain stamp there.
             EXPECT_FALSE(stamp && separated && std::regex_match(field, plain))
-                << "a plain stamp left to the slow way";
+                << "a plain stamp left to read_clock_stamp";
             EXPECT_EQ(stamp_in_place.seconds, 7) << "changed though left";
             continue;
           }
-          ASSERT_TRUE(stamp) << "read in place, refused the old way";
+          ASSERT_TRUE(stamp) << "read in place, refused by read_clock_stamp";
           EXPECT_EQ(end - text.data(), static_cast<std::ptrdiff_t>(size));
           EXPECT_TRUE(separated) << "ends at no separator";
           EXPECT_EQ(stamp_in_place.seconds, expected.seconds);
