@@ -42,6 +42,7 @@ struct column_shape {
   std::uint8_t mark_bytes = 0;   // 1 with a mark, 0 without
   std::uint8_t exponent_digits = 0;
   std::uint8_t exponent_sign = 0;  // where the exponent's sign is, 0 without one
+  bool signed_two = false;         // the exponent is a sign and two digits ("%.9E")
   std::int8_t scale = 0;           // 10 to it times the digits is the value before the exponent
   std::uint16_t misses = 0;        // fields not in the shape since the last lines that learn
   std::uint8_t resting = 0;        // learning lines to pass before it is learnt again
@@ -119,6 +120,7 @@ inline void learn_column_shape(column_shape& shape, const char* first, const cha
     const int exponent = digit_run();
     if (exponent == 0 || exponent > 3) return;
     learnt.exponent_digits = static_cast<std::uint8_t>(exponent);
+    learnt.signed_two = learnt.exponent_sign != 0 && exponent == 2;
   }
   if (at != size) return;
   learnt.one_word = size <= 8 && learnt.exponent_digits == 0;
@@ -219,15 +221,26 @@ namespace shape_detail {
     value = static_cast<float>(exact / shape.divisor[static_cast<int>(negative)]);
     return end;
   }
-  // One to three digits before the end, each 0 to 9 (checked above).
-  const int digits = shape.exponent_digits;
-  int exponent = end[-1] - '0';
-  if (digits >= 2) exponent += 10 * (end[-2] - '0');
-  if (digits == 3) exponent += 100 * (end[-3] - '0');
-  if (shape.exponent_sign != 0) {
-    const auto sign = static_cast<unsigned char>(p[shape.exponent_sign]);
-    if (((sign - '+') & ~2u) != 0) return nullptr;  // '+' or '-' alone
+  // One to three digits before the end, each 0 to 9 (checked above), and
+  // a sign before them ('+' or '-' alone) or none.
+  int exponent = 0;
+  if (shape.signed_two) {
+    // The form "%.9E" writes, at fixed places: 5 instructions a field
+    // fewer than the general form's (callgrind).
+    const auto sign = static_cast<unsigned char>(end[-3]);
+    if (((sign - '+') & ~2u) != 0) return nullptr;
+    exponent = 10 * (end[-2] - '0') + (end[-1] - '0');
     if (sign == '-') exponent = -exponent;
+  } else {
+    const int digits = shape.exponent_digits;
+    exponent = end[-1] - '0';
+    if (digits >= 2) exponent += 10 * (end[-2] - '0');
+    if (digits == 3) exponent += 100 * (end[-3] - '0');
+    if (shape.exponent_sign != 0) {
+      const auto sign = static_cast<unsigned char>(p[shape.exponent_sign]);
+      if (((sign - '+') & ~2u) != 0) return nullptr;
+      if (sign == '-') exponent = -exponent;
+    }
   }
   const int scale = shape.scale + exponent;
   const auto place = static_cast<unsigned>(scale + 22);
