@@ -1,7 +1,9 @@
 // Reading clock stamps: the date as days since 1970, the clock as seconds.
 #include "input/clock_stamps.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "number/number_parse.h"
 
@@ -70,28 +72,19 @@ bool read_date(stamp_reader& in, std::int64_t& days) {
 }
 
 // The stamps loggers write most, "hh:mm:ss" with or without a fraction of
-// 1 to 9 digits after a point, a comma or `mark`, read the clock a word at
-// a time: true, `stamp` set, for these; false for any other field (which
+// 1 to 9 digits after a point, a comma or `mark`: read by
+// read_plain_clock_in_place from a copy with a blank after it (and the room
+// it reads): true, `stamp` set, for these; false for any other field (which
 // read_clock_stamp then reads byte by byte), or a clock out of range.
 bool read_plain_clock(std::string_view field, char mark, clock_stamp& stamp) {
-  using namespace parse_detail;
-  if (field.size() < 8 || field.size() == 9 || field.size() > 18) return false;
-  std::int64_t seconds = 0;
-  if (!clock_detail::clock_of_word(load8(field.data()), seconds)) return false;
-  std::int64_t nanoseconds = 0;
-  if (field.size() > 8) {
-    const char point = field[8];
-    if (point != '.' && point != ',' && point != mark) return false;
-    std::int64_t scale = 100000000;
-    for (std::size_t k = 9; k < field.size(); ++k) {
-      if (!is_digit(field[k])) return false;
-      nanoseconds += (field[k] - '0') * scale;
-      scale /= 10;
-    }
-  }
-  stamp.dated = false;
-  stamp.seconds = seconds;
-  stamp.nanoseconds = nanoseconds;
+  constexpr std::size_t longest = 18;  // the clock, a mark and 9 digits
+  if (field.size() < 8 || field.size() > longest) return false;
+  char room[longest + plain_clock_room] = {};
+  std::memcpy(room, field.data(), field.size());
+  room[field.size()] = ' ';
+  clock_stamp read;
+  if (read_plain_clock_in_place(room, mark, 0, read) != room + field.size()) return false;
+  stamp = read;
   return true;
 }
 
